@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+namespace floatfall {
+
+/// What the command line asked for.
+struct RunOptions {
+    bool headless = false;
+    int frames = 0;
+    std::uint32_t seed = 20240601u;
+    /// Seconds of game time per frame in headless runs.
+    float frameSeconds = 1.f / 60.f;
+};
+
+} // namespace floatfall

@@ -1,0 +1,38 @@
+# floatfall_library(NAME DEPS...): a shared library from every .cpp of the calling folder. Shared, so
+# that types which register themselves for content are never dropped by the linker.
+function(floatfall_library name)
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_library(${name} SHARED ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARGN})
+endfunction()
+
+# floatfall_tests(NAME LABEL DEPS...): one GoogleTest executable from every .cpp of the calling
+# folder, registered with CTest under LABEL so a suite can be run alone (ctest -L LABEL).
+function(floatfall_tests name label)
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_executable(${name} ${sources})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE FLOATFALL_CONTENT_DIR="${FLOATFALL_CONTENT_DIR}"
+        FLOATFALL_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# floatfall_benchmark(NAME SOURCES... LIBS deps...): a Google Benchmark executable.
+function(floatfall_benchmark name)
+    cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${B_SOURCES})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+endfunction()
+
+# Adds the CMakeLists.txt of every direct sub-folder that has one.
+# A new folder re-runs the configuration by itself (CONFIGURE_DEPENDS).
+function(floatfall_subdirectories)
+    file(GLOB lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+    foreach(list ${lists})
+        get_filename_component(child ${list} DIRECTORY)
+        add_subdirectory(${child})
+    endforeach()
+endfunction()

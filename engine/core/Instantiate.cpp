@@ -1,0 +1,84 @@
+#include "engine/core/Instantiate.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Destroy.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+// Builds the copy's objects and components (fields come later, once every target exists).
+GameObject* CopyTree(const GameObject& src, Transform* parent, CloneMap& map,
+                     std::vector<std::pair<const Component*, Component*>>& components) {
+    GameObject* copy = GameObject::Create(src.name(), parent);
+    map[&src] = copy;
+    copy->SetTag(src.tag());
+    copy->SetLayer(src.layer());
+    copy->SetActive(src.activeSelf());
+    copy->transform().SetLocalPosition(src.transform().localPosition());
+    copy->transform().SetLocalRotation(src.transform().localRotation());
+    copy->transform().SetLocalScale(src.transform().localScale());
+    for (auto& c : src.components()) {
+        if (c->destroying()) continue;
+        const TypeInfo* type = c->typeInfo() ? c->typeInfo() : TypeRegistry::Find(typeid(*c));
+        if (!type || !type->factory) {
+            Log::Error("cannot copy component {} of '{}': its type is not registered", typeid(*c).name(), src.name());
+            continue;
+        }
+        Component* made = copy->AddComponent(*type);
+        if (!made) continue;
+        map[c.get()] = made;
+        components.emplace_back(c.get(), made);
+    }
+    for (int i = 0; i < src.transform().childCount(); ++i)
+        CopyTree(src.transform().GetChild(i)->gameObject(), &copy->transform(), map, components);
+    return copy;
+}
+
+} // namespace
+
+GameObject* Instantiate(const GameObject& original, const InstantiateDesc& desc, CloneMap* mapOut) {
+    CloneMap local;
+    CloneMap& map = mapOut ? *mapOut : local;
+    std::vector<std::pair<const Component*, Component*>> components;
+
+    // A holder that stays inactive keeps the copy asleep until the whole tree is built.
+    GameObject* holder = GameObject::Create("(instantiating)", desc.parent);
+    holder->SetActive(false);
+    GameObject* copy = CopyTree(original, &holder->transform(), map, components);
+    copy->SetName(original.name() + "(Clone)");
+    for (auto& [src, dst] : components)
+        for (const FieldInfo* field : dst->typeInfo()->AllFields()) field->Copy(*src, *dst, map);
+
+    // The holder sits at the parent's pose, so poses set now are final; they must be in place
+    // before the copy wakes up.
+    const Transform& from = original.transform();
+    if (desc.worldPositionStays) {
+        copy->transform().SetPosition(from.position());
+        copy->transform().SetRotation(from.rotation());
+    }
+    if (desc.position) copy->transform().SetPosition(*desc.position);
+    if (desc.rotation) copy->transform().SetRotation(*desc.rotation);
+    copy->transform().SetParent(desc.parent, false);
+    DestroyImmediate(holder);
+    return copy;
+}
+
+GameObject* Instantiate(const GameObject& original, Transform* parent) {
+    InstantiateDesc desc;
+    desc.parent = parent;
+    return Instantiate(original, desc);
+}
+
+GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
+    InstantiateDesc desc;
+    desc.parent = parent;
+    desc.position = position;
+    desc.rotation = rotation;
+    return Instantiate(original, desc);
+}
+
+} // namespace engine

@@ -1,0 +1,204 @@
+#include "engine/core/Lifecycle.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Destroy.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Time.h"
+
+#include <algorithm>
+
+namespace engine {
+
+void Lifecycle::Enable(Component& c) {
+    if (c.enabledLive_ || c.destroying_) return;
+    c.enabledLive_ = true;
+    c.updateSlot_ = static_cast<int>(live_.size());
+    live_.push_back(&c);
+    if (!c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        startQueue_.push_back(c.handle());
+    }
+    c.OnEnable();
+}
+
+void Lifecycle::Disable(Component& c) {
+    if (!c.enabledLive_) return;
+    c.enabledLive_ = false;
+    live_[c.updateSlot_] = nullptr;
+    c.updateSlot_ = -1;
+    holes_ = true;
+    c.OnDisable();
+}
+
+void Lifecycle::AwakeAndEnable(Component& c) {
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+    }
+    // Awake may have switched the component or its object off.
+    if (c.enabled_ && c.gameObject_->activeInHierarchy_ && !c.destroying_) Enable(c);
+}
+
+void Lifecycle::Activate(GameObject& object) {
+    if (object.activeInHierarchy_ || object.destroying_) return;
+    object.activeInHierarchy_ = true;
+    // Index loops: a callback may add components or children.
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        if (!object.activeInHierarchy_) return;
+        AwakeAndEnable(*object.components_[i]);
+    }
+    for (int i = 0; i < object.transform_.childCount(); ++i) {
+        if (!object.activeInHierarchy_) return;
+        GameObject& child = object.transform_.GetChild(i)->gameObject();
+        if (child.activeSelf_) Activate(child);
+    }
+}
+
+void Lifecycle::Deactivate(GameObject& object) {
+    if (!object.activeInHierarchy_) return;
+    object.activeInHierarchy_ = false;
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        Disable(c);
+        Scheduler::StopAllOwnedBy(c);
+    }
+    for (int i = 0; i < object.transform_.childCount(); ++i) Deactivate(object.transform_.GetChild(i)->gameObject());
+}
+
+void Lifecycle::DestroyNow(GameObject& object) {
+    if (object.destroying_) return;
+    Deactivate(object);
+    auto mark = [](auto& self, GameObject& o) -> void {
+        o.destroying_ = true;
+        for (int i = 0; i < o.transform_.childCount(); ++i) self(self, o.transform_.GetChild(i)->gameObject());
+    };
+    mark(mark, object);
+    // Children first, so a parent's OnDestroy still sees its children's components alive.
+    std::vector<GameObject*> order;
+    auto collect = [&](auto& self, GameObject& o) -> void {
+        for (int i = 0; i < o.transform().childCount(); ++i) self(self, o.transform().GetChild(i)->gameObject());
+        order.push_back(&o);
+    };
+    collect(collect, object);
+    for (GameObject* o : order) {
+        for (auto& c : o->components_) {
+            if (c->destroying_) continue;
+            c->destroying_ = true;
+            Scheduler::StopAllOwnedBy(*c);
+            if (c->awoken_) c->OnDestroy();
+        }
+    }
+    std::unique_ptr<GameObject> owned = object.transform_.Detach();
+    owned.reset();
+}
+
+void Lifecycle::DestroyNow(Component& c) {
+    if (c.destroying_) return;
+    Disable(c);
+    c.destroying_ = true;
+    Scheduler::StopAllOwnedBy(c);
+    if (c.awoken_) c.OnDestroy();
+    GameObject& object = *c.gameObject_;
+    // Only remove the component itself when the object stays; a dying object frees it with the rest.
+    if (object.destroying_) return;
+    auto& list = object.components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Lifecycle::ScheduleDestroy(Object& target, float delaySeconds) {
+    destroyQueue_.push_back({target.handle(), Time::timeAsDouble() + std::max(0.f, delaySeconds)});
+}
+
+void Lifecycle::RunStarts() {
+    while (!startQueue_.empty()) {
+        std::vector<ObjectHandle> queue;
+        queue.swap(startQueue_);
+        for (ObjectHandle h : queue) {
+            auto* c = static_cast<Component*>(Object::Resolve(h));
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || !c->enabledLive_) continue;
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void Lifecycle::RunFixedUpdate() {
+    Walk([](Component& c) {
+        if (c.started_ && c.enabledLive_) c.FixedUpdate();
+    });
+}
+
+void Lifecycle::RunUpdate() {
+    Walk([](Component& c) {
+        if (c.started_ && c.enabledLive_) c.Update();
+    });
+}
+
+void Lifecycle::RunLateUpdate() {
+    Walk([](Component& c) {
+        if (c.started_ && c.enabledLive_) c.LateUpdate();
+    });
+}
+
+void Lifecycle::RunDeferredDestroys() {
+    if (destroyQueue_.empty()) return;
+    std::vector<PendingDestroy> due;
+    const double now = Time::timeAsDouble();
+    for (auto it = destroyQueue_.begin(); it != destroyQueue_.end();) {
+        if (now + 1e-9 >= it->due) {
+            due.push_back(*it);
+            it = destroyQueue_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const PendingDestroy& p : due) {
+        Object* target = Object::Resolve(p.target);
+        if (auto* go = dynamic_cast<GameObject*>(target)) DestroyNow(*go);
+        else if (auto* c = dynamic_cast<Component*>(target)) DestroyNow(*c);
+    }
+}
+
+void Lifecycle::Compact() {
+    if (walking_ > 0 || !holes_) return;
+    std::size_t out = 0;
+    for (Component* c : live_) {
+        if (!c) continue;
+        c->updateSlot_ = static_cast<int>(out);
+        live_[out++] = c;
+    }
+    live_.resize(out);
+    holes_ = false;
+}
+
+std::size_t Lifecycle::liveCount() {
+    return static_cast<std::size_t>(std::count_if(live_.begin(), live_.end(), [](Component* c) { return c; }));
+}
+
+void Lifecycle::Reset() {
+    live_.clear();
+    startQueue_.clear();
+    destroyQueue_.clear();
+    walking_ = 0;
+    holes_ = false;
+}
+
+void Destroy(GameObject* object, float delaySeconds) {
+    if (object) Lifecycle::ScheduleDestroy(*object, delaySeconds);
+}
+void Destroy(Component* component, float delaySeconds) {
+    if (component) Lifecycle::ScheduleDestroy(*component, delaySeconds);
+}
+void DestroyImmediate(GameObject* object) {
+    if (object) Lifecycle::DestroyNow(*object);
+}
+void DestroyImmediate(Component* component) {
+    if (component) Lifecycle::DestroyNow(*component);
+}
+
+} // namespace engine

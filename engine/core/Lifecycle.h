@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/core/Object.h"
+
+#include <vector>
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+/// Engine-internal bookkeeping of the component lifecycle: which components are live (OnEnable
+/// ran), which wait for Start, which wait to be destroyed. Game code never calls this.
+class Lifecycle {
+public:
+    /// The object's activeInHierarchy became true: Awake (once) and OnEnable through the subtree.
+    static void Activate(GameObject& object);
+    /// The object's activeInHierarchy became false: OnDisable through the subtree, routines end.
+    static void Deactivate(GameObject& object);
+    /// A component was added to an active object, or switched on/off.
+    static void AwakeAndEnable(Component& c);
+    static void Enable(Component& c);
+    static void Disable(Component& c);
+    static void DestroyNow(GameObject& object);
+    static void DestroyNow(Component& component);
+    static void ScheduleDestroy(Object& target, float delaySeconds);
+
+    // Frame phases.
+    static void RunStarts();
+    static void RunFixedUpdate();
+    static void RunUpdate();
+    static void RunLateUpdate();
+    static void RunDeferredDestroys();
+    /// Sends an application event to every live component.
+    template <class F>
+    static void ForEachLive(F&& f);
+
+    static std::size_t liveCount();
+    static void Reset();
+
+private:
+    template <class F>
+    static void Walk(F&& f);
+    static void Compact();
+
+    struct PendingDestroy {
+        ObjectHandle target;
+        double due;
+    };
+    static inline std::vector<Component*> live_;
+    static inline std::vector<ObjectHandle> startQueue_;
+    static inline std::vector<PendingDestroy> destroyQueue_;
+    static inline int walking_ = 0;
+    static inline bool holes_ = false;
+};
+
+template <class F>
+void Lifecycle::Walk(F&& f) {
+    ++walking_;
+    // Components made during the walk wait for the next one; removed ones leave a hole.
+    const std::size_t count = live_.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (Component* c = live_[i]) f(*c);
+    --walking_;
+    Compact();
+}
+
+template <class F>
+void Lifecycle::ForEachLive(F&& f) {
+    Walk(f);
+}
+
+} // namespace engine

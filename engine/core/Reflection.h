@@ -1,0 +1,318 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+/// Source object → its copy, for remapping references while cloning a tree.
+using CloneMap = std::unordered_map<const Object*, Object*>;
+
+/// What a field reader can ask of whoever is loading: errors with the JSON path, references
+/// inside the same file, assets by path. The content loader implements it.
+class FieldReader {
+public:
+    virtual ~FieldReader() = default;
+    /// Records a problem at the current JSON path; loading fails after the file is read.
+    virtual void Error(const std::string& problem) = 0;
+    /// Enters / leaves a JSON path segment ("speed", "[2]") for error messages.
+    virtual void Push(std::string segment) = 0;
+    virtual void Pop() = 0;
+    /// The object (game object or component) a reference value names; null with an error when
+    /// it names nothing in the file. A JSON null is a valid empty reference.
+    virtual Object* ResolveReference(const nlohmann::json& value) = 0;
+};
+
+/// Writes references as the loader's reference values (see FieldReader::ResolveReference).
+class FieldWriter {
+public:
+    virtual ~FieldWriter() = default;
+    virtual nlohmann::json WriteReference(const Object* target) = 0;
+};
+
+/// How one C++ type of designer field is copied, read and written. Specialise it for new
+/// field kinds next to the type (asset references, enums of the game).
+template <class T, class Enable = void>
+struct FieldTraits;
+
+/// One registered designer field of a type.
+struct FieldInfo {
+    std::string name;
+    std::string kind; // for messages: "float", "list of string", "reference to Rigidbody"
+    virtual ~FieldInfo() = default;
+    virtual void Copy(const Object& src, Object& dst, const CloneMap& map) const = 0;
+    virtual void Read(Object& dst, const nlohmann::json& value, FieldReader& reader) const = 0;
+    virtual nlohmann::json Write(const Object& src, FieldWriter& writer) const = 0;
+};
+
+/// A registered type: its name in content files, how to make one, and its designer fields
+/// (those of its registered base types first).
+struct TypeInfo {
+    std::string name;
+    std::type_index type{typeid(void)};
+    std::type_index baseType{typeid(void)}; // resolved on use: registration order is not fixed
+    std::function<std::unique_ptr<Object>()> factory;
+    std::vector<std::unique_ptr<FieldInfo>> fields;
+
+    const TypeInfo* base() const;
+    const FieldInfo* FindField(std::string_view fieldName) const;
+    /// Own and inherited fields, base first.
+    std::vector<const FieldInfo*> AllFields() const;
+    /// True when this type is `other` or derives from it through registered bases.
+    bool IsA(const TypeInfo& other) const;
+};
+
+class TypeRegistry {
+public:
+    static const TypeInfo* Find(std::type_index type);
+    static const TypeInfo* Find(std::string_view name);
+    static std::vector<const TypeInfo*> All();
+    static TypeInfo& Add(std::string name, std::type_index type);
+};
+
+template <class C>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+    /// Registers `member` under `name`; its C++ type decides the kind through FieldTraits.
+    template <class M>
+    TypeBuilder& Field(std::string name, M C::*member);
+
+    /// Names a registered base type, whose fields this type then shares.
+    template <class B>
+    TypeBuilder& Base() {
+        info_.baseType = typeid(B);
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
+template <class C, class M>
+struct MemberField final : FieldInfo {
+    M C::*member;
+    void Copy(const Object& src, Object& dst, const CloneMap& map) const override {
+        FieldTraits<M>::Copy(static_cast<const C&>(src).*member, static_cast<C&>(dst).*member, map);
+    }
+    void Read(Object& dst, const nlohmann::json& value, FieldReader& reader) const override {
+        FieldTraits<M>::Read(value, static_cast<C&>(dst).*member, reader);
+    }
+    nlohmann::json Write(const Object& src, FieldWriter& writer) const override {
+        return FieldTraits<M>::Write(static_cast<const C&>(src).*member, writer);
+    }
+};
+
+template <class C>
+template <class M>
+TypeBuilder<C>& TypeBuilder<C>::Field(std::string name, M C::*member) {
+    auto field = std::make_unique<MemberField<C, M>>();
+    field->name = std::move(name);
+    field->kind = FieldTraits<M>::KindName();
+    field->member = member;
+    info_.fields.push_back(std::move(field));
+    return *this;
+}
+
+/// Registers type `C` under `name` with the fields `describe` adds. Use through ENGINE_REGISTER_TYPE.
+template <class C>
+bool RegisterType(std::string name, void (*describe)(TypeBuilder<C>&)) {
+    TypeInfo& info = TypeRegistry::Add(std::move(name), typeid(C));
+    if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
+        info.factory = [] { return std::unique_ptr<Object>(new C()); };
+    TypeBuilder<C> builder(info);
+    if (describe) describe(builder);
+    return true;
+}
+
+// ---- Field kinds ----------------------------------------------------------------------------
+
+/// Names of an enum's values in content files; specialise with ENGINE_ENUM_NAMES.
+template <class E>
+struct EnumNames;
+
+namespace detail {
+bool ReadNumber(const nlohmann::json& v, double& out, FieldReader& reader, const char* kind);
+void ReadFloats(const nlohmann::json& v, float* out, int count, FieldReader& reader, const char* kind);
+} // namespace detail
+
+template <>
+struct FieldTraits<bool> {
+    static std::string KindName() { return "bool"; }
+    static void Copy(const bool& s, bool& d, const CloneMap&) { d = s; }
+    static void Read(const nlohmann::json& v, bool& d, FieldReader& r) {
+        if (v.is_boolean()) d = v.get<bool>();
+        else r.Error("expected a bool, found " + std::string(v.type_name()));
+    }
+    static nlohmann::json Write(const bool& s, FieldWriter&) { return s; }
+};
+
+template <class T>
+struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+    static std::string KindName() { return std::is_integral_v<T> ? "int" : "float"; }
+    static void Copy(const T& s, T& d, const CloneMap&) { d = s; }
+    static void Read(const nlohmann::json& v, T& d, FieldReader& r) {
+        double x;
+        if (!detail::ReadNumber(v, x, r, std::is_integral_v<T> ? "an int" : "a number")) return;
+        if (std::is_integral_v<T> && x != static_cast<double>(static_cast<long long>(x))) {
+            r.Error("expected an int, found " + v.dump());
+            return;
+        }
+        d = static_cast<T>(x);
+    }
+    static nlohmann::json Write(const T& s, FieldWriter&) { return s; }
+};
+
+template <>
+struct FieldTraits<std::string> {
+    static std::string KindName() { return "string"; }
+    static void Copy(const std::string& s, std::string& d, const CloneMap&) { d = s; }
+    static void Read(const nlohmann::json& v, std::string& d, FieldReader& r) {
+        if (v.is_string()) d = v.get<std::string>();
+        else r.Error("expected a string, found " + std::string(v.type_name()));
+    }
+    static nlohmann::json Write(const std::string& s, FieldWriter&) { return s; }
+};
+
+template <>
+struct FieldTraits<Vector3> {
+    static std::string KindName() { return "vector3"; }
+    static void Copy(const Vector3& s, Vector3& d, const CloneMap&) { d = s; }
+    static void Read(const nlohmann::json& v, Vector3& d, FieldReader& r) {
+        detail::ReadFloats(v, &d.x, 3, r, "a 3-vector [x, y, z]");
+    }
+    static nlohmann::json Write(const Vector3& s, FieldWriter&) { return {s.x, s.y, s.z}; }
+};
+
+template <>
+struct FieldTraits<Vector2> {
+    static std::string KindName() { return "vector2"; }
+    static void Copy(const Vector2& s, Vector2& d, const CloneMap&) { d = s; }
+    static void Read(const nlohmann::json& v, Vector2& d, FieldReader& r) {
+        detail::ReadFloats(v, &d.x, 2, r, "a 2-vector [x, y]");
+    }
+    static nlohmann::json Write(const Vector2& s, FieldWriter&) { return {s.x, s.y}; }
+};
+
+/// Colours are [r, g, b, a] in 0..1, [r, g, b], or "#RRGGBB" / "#RRGGBBAA".
+template <>
+struct FieldTraits<Color> {
+    static std::string KindName() { return "colour"; }
+    static void Copy(const Color& s, Color& d, const CloneMap&) { d = s; }
+    static void Read(const nlohmann::json& v, Color& d, FieldReader& r);
+    static nlohmann::json Write(const Color& s, FieldWriter&) { return {s.r, s.g, s.b, s.a}; }
+};
+
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static std::string KindName() { return "enum"; }
+    static void Copy(const E& s, E& d, const CloneMap&) { d = s; }
+    static void Read(const nlohmann::json& v, E& d, FieldReader& r) {
+        if (!v.is_string()) {
+            r.Error("expected an enum name, found " + std::string(v.type_name()));
+            return;
+        }
+        const auto name = v.get<std::string>();
+        std::string known;
+        for (const auto& [value, text] : EnumNames<E>::values) {
+            if (name == text) {
+                d = value;
+                return;
+            }
+            known += (known.empty() ? "" : ", ") + std::string(text);
+        }
+        r.Error("unknown value \"" + name + "\" (expected one of " + known + ")");
+    }
+    static nlohmann::json Write(const E& s, FieldWriter&) {
+        for (const auto& [value, text] : EnumNames<E>::values)
+            if (value == s) return text;
+        return static_cast<long long>(s);
+    }
+};
+
+template <class T>
+struct FieldTraits<std::vector<T>> {
+    static std::string KindName() { return "list of " + FieldTraits<T>::KindName(); }
+    static void Copy(const std::vector<T>& s, std::vector<T>& d, const CloneMap& map) {
+        d.resize(s.size());
+        for (std::size_t i = 0; i < s.size(); ++i) FieldTraits<T>::Copy(s[i], d[i], map);
+    }
+    static void Read(const nlohmann::json& v, std::vector<T>& d, FieldReader& r) {
+        if (!v.is_array()) {
+            r.Error("expected a list, found " + std::string(v.type_name()));
+            return;
+        }
+        d.clear();
+        d.resize(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            r.Push("[" + std::to_string(i) + "]");
+            FieldTraits<T>::Read(v[i], d[i], r);
+            r.Pop();
+        }
+    }
+    static nlohmann::json Write(const std::vector<T>& s, FieldWriter& w) {
+        nlohmann::json out = nlohmann::json::array();
+        for (const auto& item : s) out.push_back(FieldTraits<T>::Write(item, w));
+        return out;
+    }
+};
+
+/// References to objects or components inside the same tree; remapped into the copy on cloning.
+template <class T>
+struct FieldTraits<Ref<T>> {
+    static std::string KindName() { return "reference"; }
+    static void Copy(const Ref<T>& s, Ref<T>& d, const CloneMap& map) {
+        const T* target = s.get();
+        auto it = map.find(target);
+        d = it == map.end() ? Ref<T>(const_cast<T*>(target)) : Ref<T>(dynamic_cast<T*>(it->second));
+    }
+    static void Read(const nlohmann::json& v, Ref<T>& d, FieldReader& r) {
+        if (v.is_null()) {
+            d = nullptr;
+            return;
+        }
+        Object* target = r.ResolveReference(v);
+        if (!target) return;
+        T* typed = dynamic_cast<T*>(target);
+        if (!typed) {
+            r.Error("reference " + v.dump() + " names an object of the wrong kind");
+            return;
+        }
+        d = typed;
+    }
+    static nlohmann::json Write(const Ref<T>& s, FieldWriter& w) { return w.WriteReference(s.get()); }
+};
+
+} // namespace engine
+
+#define ENGINE_CONCAT_INNER(a, b) a##b
+#define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
+
+/// In a .cpp file: registers TYPE for content and cloning under NAME. The block receives
+/// `type`, a TypeBuilder<TYPE>: `ENGINE_REGISTER_TYPE(Blade, "Blade") { type.Field("speed", &Blade::speed); }`
+#define ENGINE_REGISTER_TYPE(TYPE, NAME)                                                                     \
+    static void ENGINE_CONCAT(DescribeType_, __LINE__)(::engine::TypeBuilder<TYPE> & type);                  \
+    [[maybe_unused]] static const bool ENGINE_CONCAT(registered_, __LINE__) =                                \
+        ::engine::RegisterType<TYPE>(NAME, &ENGINE_CONCAT(DescribeType_, __LINE__));                         \
+    static void ENGINE_CONCAT(DescribeType_, __LINE__)([[maybe_unused]] ::engine::TypeBuilder<TYPE> & type)
+
+/// At namespace scope of the enum's namespace' parent (global is fine): the names of an enum's
+/// values in content files, e.g. ENGINE_ENUM_NAMES(GameState, {GameState::None, "None"}, ...).
+#define ENGINE_ENUM_NAMES(ENUM, ...)                                                                         \
+    template <>                                                                                              \
+    struct engine::EnumNames<ENUM> {                                                                         \
+        static constexpr std::pair<ENUM, const char*> values[] = {__VA_ARGS__};                              \
+    }

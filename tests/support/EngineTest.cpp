@@ -1,0 +1,23 @@
+#include "tests/support/EngineTest.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+
+namespace testsupport {
+
+void EngineTest::SetUp() {
+    engine::Engine::Reset();
+    engine::Random::InitState(20240601u);
+    clock = std::make_shared<engine::FakeClock>();
+    engine::Clock::Set(clock);
+    log.Clear();
+}
+
+void EngineTest::TearDown() {
+    engine::Engine::Reset();
+    engine::Clock::Set(nullptr);
+}
+
+void EngineTest::Frames(int count, float secondsPerFrame) { engine::Engine::RunFrames(count, secondsPerFrame); }
+
+} // namespace testsupport
