@@ -7,7 +7,8 @@
 #define ENGINE_ASSERT(cond, why)                                                                             \
     do {                                                                                                     \
         if (!(cond)) {                                                                                       \
-            std::fprintf(stderr, "%s:%d: engine invariant broken: %s (%s)\n", __FILE__, __LINE__, why, #cond); \
+            std::fprintf(stderr, "%s:%d: engine invariant broken: %s (%s)\n", __FILE__, __LINE__, why,       \
+                         #cond);                                                                             \
             std::abort();                                                                                    \
         }                                                                                                    \
     } while (0)

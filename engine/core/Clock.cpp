@@ -11,7 +11,9 @@ std::shared_ptr<Clock>& Installed() {
 }
 } // namespace
 
-const Clock& Clock::Current() { return *Installed(); }
+const Clock& Clock::Current() {
+    return *Installed();
+}
 
 void Clock::Set(std::shared_ptr<Clock> clock) {
     Installed() = clock ? std::move(clock) : std::make_shared<SystemClock>();

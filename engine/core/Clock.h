@@ -37,7 +37,8 @@ public:
     std::chrono::minutes UtcOffset(TimePoint) const override { return offset_; }
     void Advance(std::chrono::system_clock::duration d) { now_ += d; }
     void AdvanceSeconds(double s) {
-        now_ += std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(s));
+        now_ +=
+            std::chrono::duration_cast<std::chrono::system_clock::duration>(std::chrono::duration<double>(s));
     }
     void SetNow(TimePoint t) { now_ = t; }
     void SetOffset(std::chrono::minutes offset) { offset_ = offset; }

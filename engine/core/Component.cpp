@@ -8,18 +8,30 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::name() const { return gameObject_->name(); }
-void Component::SetName(std::string name) { gameObject_->SetName(std::move(name)); }
-const std::string& Component::tag() const { return gameObject_->tag(); }
-bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
+void Component::SetName(std::string name) {
+    gameObject_->SetName(std::move(name));
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag();
+}
+bool Component::CompareTag(std::string_view tag) const {
+    return gameObject_->CompareTag(tag);
+}
 
 void Component::SetEnabledInternal(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!gameObject_ || !gameObject_->activeInHierarchy() || destroying_) return;
-    if (enabled) Lifecycle::AwakeAndEnable(*this);
-    else Lifecycle::Disable(*this);
+    if (enabled)
+        Lifecycle::AwakeAndEnable(*this);
+    else
+        Lifecycle::Disable(*this);
 }
 
 Coroutine Behaviour::StartCoroutine(Routine routine) {
@@ -30,8 +42,12 @@ Coroutine Behaviour::StartCoroutine(Routine routine) {
     return Scheduler::Start(std::move(routine), this);
 }
 
-void Behaviour::StopCoroutine(Coroutine coroutine) { Scheduler::Stop(coroutine); }
+void Behaviour::StopCoroutine(Coroutine coroutine) {
+    Scheduler::Stop(coroutine);
+}
 
-void Behaviour::StopAllCoroutines() { Scheduler::StopAllOwnedBy(*this); }
+void Behaviour::StopAllCoroutines() {
+    Scheduler::StopAllOwnedBy(*this);
+}
 
 } // namespace engine

@@ -29,12 +29,9 @@ public:
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
 
-    template <class T>
-    T* GetComponent() const;
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    T* GetComponentInParent() const;
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
 
     /// Registered type of this component (set by AddComponent); null for unregistered types.
     const TypeInfo* typeInfo() const { return typeInfo_; }
@@ -77,7 +74,7 @@ private:
     bool startQueued_ = false;
     bool enabledLive_ = false; // OnEnable has run and OnDisable has not
     bool destroying_ = false;
-    int updateSlot_ = -1;      // index in the per-frame list while enabledLive_
+    int updateSlot_ = -1; // index in the per-frame list while enabledLive_
 };
 
 /// A component that can be switched on and off, and that runs routines.
@@ -100,16 +97,13 @@ public:
 
 namespace engine {
 
-template <class T>
-T* Component::GetComponent() const {
+template <class T> T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();
 }
-template <class T>
-T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
     return gameObject_->GetComponentInChildren<T>(includeInactive);
 }
-template <class T>
-T* Component::GetComponentInParent() const {
+template <class T> T* Component::GetComponentInParent() const {
     return gameObject_->GetComponentInParent<T>();
 }
 

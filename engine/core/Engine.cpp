@@ -33,7 +33,8 @@ void Engine::Tick(float unscaledSeconds) {
     // Systems may join during the frame; index loops see them from the next phase on.
     auto each = [](auto&& call) {
         auto& s = Systems();
-        for (std::size_t i = 0; i < s.size(); ++i) call(*s[i].system);
+        for (std::size_t i = 0; i < s.size(); ++i)
+            call(*s[i].system);
     };
     const int steps = Time::BeginFrame(unscaledSeconds);
     each([](EngineSystem& s) { s.BeginFrame(); });
@@ -59,7 +60,8 @@ void Engine::Tick(float unscaledSeconds) {
 }
 
 void Engine::RunFrames(int frames, float secondsPerFrame) {
-    for (int i = 0; i < frames && !Application::quitRequested(); ++i) Tick(secondsPerFrame);
+    for (int i = 0; i < frames && !Application::quitRequested(); ++i)
+        Tick(secondsPerFrame);
 }
 
 void Engine::Reset() {
@@ -69,7 +71,8 @@ void Engine::Reset() {
     Lifecycle::Reset();
     Time::Reset();
     Application::ResetForTests();
-    for (auto& e : Systems()) e.system->OnReset();
+    for (auto& e : Systems())
+        e.system->OnReset();
 }
 
 void Engine::SendApplicationFocus(bool hasFocus) {

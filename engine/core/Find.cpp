@@ -3,11 +3,11 @@
 namespace engine {
 
 namespace {
-template <class F>
-void VisitObjects(GameObject& object, F&& visit) {
+template <class F> void VisitObjects(GameObject& object, F&& visit) {
     if (!object.activeInHierarchy()) return;
     visit(object);
-    for (int i = 0; i < object.transform().childCount(); ++i) VisitObjects(object.transform().GetChild(i)->gameObject(), visit);
+    for (int i = 0; i < object.transform().childCount(); ++i)
+        VisitObjects(object.transform().GetChild(i)->gameObject(), visit);
 }
 } // namespace
 

@@ -9,21 +9,20 @@
 namespace engine {
 
 namespace detail {
-template <class T, class F>
-bool VisitComponents(GameObject& object, bool includeInactive, F&& visit) {
+template <class T, class F> bool VisitComponents(GameObject& object, bool includeInactive, F&& visit) {
     if (!includeInactive && !object.activeInHierarchy()) return true;
     for (auto& c : object.components())
         if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying())
             if (!visit(*t)) return false;
     for (int i = 0; i < object.transform().childCount(); ++i)
-        if (!VisitComponents<T>(object.transform().GetChild(i)->gameObject(), includeInactive, visit)) return false;
+        if (!VisitComponents<T>(object.transform().GetChild(i)->gameObject(), includeInactive, visit))
+            return false;
     return true;
 }
 } // namespace detail
 
 /// The first component of type T on an active object of the loaded scenes (active scene first).
-template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
+template <class T> T* FindObjectOfType(bool includeInactive = false) {
     T* found = nullptr;
     for (Scene* scene : SceneManager::loadedScenes())
         for (GameObject* root : scene->GetRootGameObjects())
@@ -33,8 +32,7 @@ T* FindObjectOfType(bool includeInactive = false) {
 }
 
 /// Every component of type T on active objects of the loaded scenes.
-template <class T>
-std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> out;
     for (Scene* scene : SceneManager::loadedScenes())
         for (GameObject* root : scene->GetRootGameObjects())

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name) : transform_(*this) { SetName(std::move(name)); }
+GameObject::GameObject(std::string name) : transform_(*this) {
+    SetName(std::move(name));
+}
 
 GameObject::~GameObject() {
     // Children go first (they are owned by the transform), then the components.
@@ -21,6 +23,15 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     raw->scene_ = parent ? parent->gameObject().scene_ : &SceneManager::GetActiveScene();
     raw->transform_.Attach(std::move(object), parent);
     if (!parent || parent->gameObject().activeInHierarchy_) Lifecycle::Activate(*raw);
+    return raw;
+}
+
+GameObject* GameObject::Create(std::string name, Scene& scene) {
+    std::unique_ptr<GameObject> object(new GameObject(std::move(name)));
+    GameObject* raw = object.get();
+    raw->scene_ = &scene;
+    raw->transform_.Attach(std::move(object), nullptr);
+    Lifecycle::Activate(*raw);
     return raw;
 }
 
@@ -38,8 +49,10 @@ void GameObject::SetActive(bool active) {
     const Transform* parent = transform_.parent();
     const bool parentActive = !parent || parent->gameObject().activeInHierarchy_;
     if (!parentActive) return;
-    if (active) Lifecycle::Activate(*this);
-    else Lifecycle::Deactivate(*this);
+    if (active)
+        Lifecycle::Activate(*this);
+    else
+        Lifecycle::Deactivate(*this);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component, const TypeInfo* type) {
@@ -66,7 +79,9 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
     return component;
 }
 
-bool GameObject::IsDying(const Component& c) { return c.destroying(); }
+bool GameObject::IsDying(const Component& c) {
+    return c.destroying();
+}
 
 void GameObject::DontDestroyOnLoad() {
     Scene& persistent = SceneManager::persistentScene();
@@ -75,7 +90,8 @@ void GameObject::DontDestroyOnLoad() {
     std::unique_ptr<GameObject> self = transform_.Detach();
     auto retarget = [&](auto& recurse, GameObject& o) -> void {
         o.scene_ = &persistent;
-        for (int i = 0; i < o.transform_.childCount(); ++i) recurse(recurse, o.transform_.GetChild(i)->gameObject());
+        for (int i = 0; i < o.transform_.childCount(); ++i)
+            recurse(recurse, o.transform_.GetChild(i)->gameObject());
     };
     retarget(retarget, *this);
     transform_.Attach(std::move(self), nullptr);

@@ -21,6 +21,9 @@ class GameObject final : public Object {
 public:
     /// Makes a new root object in the active scene (or under `parent`); it is active and awake.
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+    /// Makes a new root object in `scene` (which need not be loaded: the content loader keeps its
+    /// templates in a scene of its own).
+    static GameObject* Create(std::string name, Scene& scene);
     ~GameObject() override;
 
     Transform& transform() { return transform_; }
@@ -40,8 +43,7 @@ public:
     /// and ends the routines of its behaviours.
     void SetActive(bool active);
 
-    template <class T, class... Args>
-    T* AddComponent(Args&&... args) {
+    template <class T, class... Args> T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
@@ -51,27 +53,22 @@ public:
     /// Adds a component made by its registered factory (content loading, cloning).
     Component* AddComponent(const TypeInfo& type);
 
-    template <class T>
-    T* GetComponent() const {
+    template <class T> T* GetComponent() const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDying(*c)) return t;
         return nullptr;
     }
-    template <class T>
-    void GetComponents(std::vector<T*>& out) const {
+    template <class T> void GetComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDying(*c)) out.push_back(t);
     }
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         CollectInChildren<T>(out, includeInactive);
         return out;
     }
-    template <class T>
-    T* GetComponentInParent() const;
+    template <class T> T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -87,12 +84,10 @@ private:
     friend class Component;
     explicit GameObject(std::string name);
 
-    template <class T>
-    static const TypeInfo* TypeInfoOf();
+    template <class T> static const TypeInfo* TypeInfoOf();
     void Attach(std::unique_ptr<Component> component, const TypeInfo* type);
     static bool IsDying(const Component& c);
-    template <class T>
-    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+    template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         GetComponents<T>(out);
         for (int i = 0; i < transform_.childCount(); ++i)
@@ -115,13 +110,11 @@ private:
 
 namespace engine {
 
-template <class T>
-const TypeInfo* GameObject::TypeInfoOf() {
+template <class T> const TypeInfo* GameObject::TypeInfoOf() {
     return TypeRegistry::Find(typeid(T));
 }
 
-template <class T>
-T* GameObject::GetComponentInChildren(bool includeInactive) const {
+template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return nullptr;
     if (T* t = GetComponent<T>()) return t;
     for (int i = 0; i < transform_.childCount(); ++i)
@@ -129,8 +122,7 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
     return nullptr;
 }
 
-template <class T>
-T* GameObject::GetComponentInParent() const {
+template <class T> T* GameObject::GetComponentInParent() const {
     for (const Transform* t = &transform_; t; t = t->parent())
         if (T* c = t->gameObject().GetComponent<T>()) return c;
     return nullptr;

@@ -24,7 +24,8 @@ GameObject* CopyTree(const GameObject& src, Transform* parent, CloneMap& map,
         if (c->destroying()) continue;
         const TypeInfo* type = c->typeInfo() ? c->typeInfo() : TypeRegistry::Find(typeid(*c));
         if (!type || !type->factory) {
-            Log::Error("cannot copy component {} of '{}': its type is not registered", typeid(*c).name(), src.name());
+            Log::Error("cannot copy component {} of '{}': its type is not registered", typeid(*c).name(),
+                       src.name());
             continue;
         }
         Component* made = copy->AddComponent(*type);
@@ -50,7 +51,8 @@ GameObject* Instantiate(const GameObject& original, const InstantiateDesc& desc,
     GameObject* copy = CopyTree(original, &holder->transform(), map, components);
     copy->SetName(original.name() + "(Clone)");
     for (auto& [src, dst] : components)
-        for (const FieldInfo* field : dst->typeInfo()->AllFields()) field->Copy(*src, *dst, map);
+        for (const FieldInfo* field : dst->typeInfo()->AllFields())
+            field->Copy(*src, *dst, map);
 
     // The holder sits at the parent's pose, so poses set now are final; they must be in place
     // before the copy wakes up.

@@ -23,14 +23,14 @@ struct InstantiateDesc {
 /// Copies a live object tree: names, tags, layers, active flags, local poses and every registered
 /// field of every registered component; references into the tree point into the copy. The copy
 /// wakes only after the whole tree is built. `map` receives original → copy for every object.
-GameObject* Instantiate(const GameObject& original, const InstantiateDesc& desc = {}, CloneMap* map = nullptr);
+GameObject* Instantiate(const GameObject& original, const InstantiateDesc& desc = {},
+                        CloneMap* map = nullptr);
 GameObject* Instantiate(const GameObject& original, Transform* parent);
 GameObject* Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                         Transform* parent = nullptr);
 
 /// Copies the component's object and returns the copy's matching component.
-template <class T>
-T* Instantiate(const T& component, const InstantiateDesc& desc = {}) {
+template <class T> T* Instantiate(const T& component, const InstantiateDesc& desc = {}) {
     CloneMap map;
     Instantiate(component.gameObject(), desc, &map);
     auto it = map.find(&component);

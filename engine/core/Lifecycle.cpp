@@ -64,7 +64,8 @@ void Lifecycle::Deactivate(GameObject& object) {
         Disable(c);
         Scheduler::StopAllOwnedBy(c);
     }
-    for (int i = 0; i < object.transform_.childCount(); ++i) Deactivate(object.transform_.GetChild(i)->gameObject());
+    for (int i = 0; i < object.transform_.childCount(); ++i)
+        Deactivate(object.transform_.GetChild(i)->gameObject());
 }
 
 void Lifecycle::DestroyNow(GameObject& object) {
@@ -72,13 +73,15 @@ void Lifecycle::DestroyNow(GameObject& object) {
     Deactivate(object);
     auto mark = [](auto& self, GameObject& o) -> void {
         o.destroying_ = true;
-        for (int i = 0; i < o.transform_.childCount(); ++i) self(self, o.transform_.GetChild(i)->gameObject());
+        for (int i = 0; i < o.transform_.childCount(); ++i)
+            self(self, o.transform_.GetChild(i)->gameObject());
     };
     mark(mark, object);
     // Children first, so a parent's OnDestroy still sees its children's components alive.
     std::vector<GameObject*> order;
     auto collect = [&](auto& self, GameObject& o) -> void {
-        for (int i = 0; i < o.transform().childCount(); ++i) self(self, o.transform().GetChild(i)->gameObject());
+        for (int i = 0; i < o.transform().childCount(); ++i)
+            self(self, o.transform().GetChild(i)->gameObject());
         order.push_back(&o);
     };
     collect(collect, object);
@@ -159,8 +162,10 @@ void Lifecycle::RunDeferredDestroys() {
     }
     for (const PendingDestroy& p : due) {
         Object* target = Object::Resolve(p.target);
-        if (auto* go = dynamic_cast<GameObject*>(target)) DestroyNow(*go);
-        else if (auto* c = dynamic_cast<Component*>(target)) DestroyNow(*c);
+        if (auto* go = dynamic_cast<GameObject*>(target))
+            DestroyNow(*go);
+        else if (auto* c = dynamic_cast<Component*>(target))
+            DestroyNow(*c);
     }
 }
 
@@ -177,7 +182,8 @@ void Lifecycle::Compact() {
 }
 
 std::size_t Lifecycle::liveCount() {
-    return static_cast<std::size_t>(std::count_if(live_.begin(), live_.end(), [](Component* c) { return c; }));
+    return static_cast<std::size_t>(
+        std::count_if(live_.begin(), live_.end(), [](Component* c) { return c; }));
 }
 
 void Lifecycle::Reset() {

@@ -32,15 +32,13 @@ public:
     static void RunLateUpdate();
     static void RunDeferredDestroys();
     /// Sends an application event to every live component.
-    template <class F>
-    static void ForEachLive(F&& f);
+    template <class F> static void ForEachLive(F&& f);
 
     static std::size_t liveCount();
     static void Reset();
 
 private:
-    template <class F>
-    static void Walk(F&& f);
+    template <class F> static void Walk(F&& f);
     static void Compact();
 
     struct PendingDestroy {
@@ -54,8 +52,7 @@ private:
     static inline bool holes_ = false;
 };
 
-template <class F>
-void Lifecycle::Walk(F&& f) {
+template <class F> void Lifecycle::Walk(F&& f) {
     ++walking_;
     // Components made during the walk wait for the next one; removed ones leave a hole.
     const std::size_t count = live_.size();
@@ -65,8 +62,7 @@ void Lifecycle::Walk(F&& f) {
     Compact();
 }
 
-template <class F>
-void Lifecycle::ForEachLive(F&& f) {
+template <class F> void Lifecycle::ForEachLive(F&& f) {
     Walk(f);
 }
 

@@ -9,7 +9,8 @@ namespace engine {
 
 namespace {
 std::shared_ptr<spdlog::sinks::sink>& ConsoleSink() {
-    static std::shared_ptr<spdlog::sinks::sink> sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    static std::shared_ptr<spdlog::sinks::sink> sink =
+        std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
     return sink;
 }
 } // namespace
@@ -55,8 +56,9 @@ std::vector<LogCapture::Line> LogCapture::lines() const {
 
 int LogCapture::Count(std::string_view text) const {
     std::lock_guard guard(sink_->lock());
-    return static_cast<int>(std::count_if(sink_->lines.begin(), sink_->lines.end(),
-                                          [&](const Line& l) { return l.text.find(text) != std::string::npos; }));
+    return static_cast<int>(std::count_if(sink_->lines.begin(), sink_->lines.end(), [&](const Line& l) {
+        return l.text.find(text) != std::string::npos;
+    }));
 }
 
 int LogCapture::Count(std::string_view text, spdlog::level::level_enum level) const {

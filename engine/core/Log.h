@@ -14,16 +14,13 @@ namespace engine {
 /// lines back through LogCapture. Run-time format strings need fmt::runtime.
 class Log {
 public:
-    template <class... Args>
-    static void Info(spdlog::format_string_t<Args...> format, Args&&... args) {
+    template <class... Args> static void Info(spdlog::format_string_t<Args...> format, Args&&... args) {
         Logger().info(format, std::forward<Args>(args)...);
     }
-    template <class... Args>
-    static void Warning(spdlog::format_string_t<Args...> format, Args&&... args) {
+    template <class... Args> static void Warning(spdlog::format_string_t<Args...> format, Args&&... args) {
         Logger().warn(format, std::forward<Args>(args)...);
     }
-    template <class... Args>
-    static void Error(spdlog::format_string_t<Args...> format, Args&&... args) {
+    template <class... Args> static void Error(spdlog::format_string_t<Args...> format, Args&&... args) {
         Logger().error(format, std::forward<Args>(args)...);
     }
     static void Info(std::string_view text) { Logger().info(text); }

@@ -28,7 +28,8 @@ void MainThreadDispatcher::RunPending() {
             ++it;
         }
     }
-    for (Item& item : due) item.action();
+    for (Item& item : due)
+        item.action();
 }
 
 void MainThreadDispatcher::Clear() {

@@ -48,7 +48,8 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
     const Vector3 f = Normalized(forward);
     if (f == Vector3{0.f}) return QuaternionIdentity;
     Vector3 r = glm::cross(up, f);
-    if (glm::dot(r, r) < 1e-10f) r = glm::cross(std::abs(f.x) < 0.9f ? Vector3{1, 0, 0} : Vector3{0, 0, 1}, f);
+    if (glm::dot(r, r) < 1e-10f)
+        r = glm::cross(std::abs(f.x) < 0.9f ? Vector3{1, 0, 0} : Vector3{0, 0, 1}, f);
     r = glm::normalize(r);
     const Vector3 u = glm::cross(f, r);
     return glm::quat_cast(glm::mat3(r, u, f));

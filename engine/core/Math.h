@@ -38,17 +38,25 @@ Quaternion AngleAxis(float angleDegrees, const Vector3& axis);
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vec3::up);
 
 /// Length of the vector; 0 for the zero vector.
-inline float Magnitude(const Vector3& v) { return glm::length(v); }
+inline float Magnitude(const Vector3& v) {
+    return glm::length(v);
+}
 /// The unit vector along `v`, or zero when `v` is (nearly) zero.
 Vector3 Normalized(const Vector3& v);
 /// Distance between two points.
-inline float Distance(const Vector3& a, const Vector3& b) { return glm::length(a - b); }
+inline float Distance(const Vector3& a, const Vector3& b) {
+    return glm::length(a - b);
+}
 /// `v` with its length capped at `maxLength`.
 Vector3 ClampMagnitude(const Vector3& v, float maxLength);
 /// Unsigned angle between two vectors, in degrees.
 float Angle(const Vector3& from, const Vector3& to);
-inline float Lerp(float a, float b, float t) { return a + (b - a) * glm::clamp(t, 0.f, 1.f); }
-inline Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * glm::clamp(t, 0.f, 1.f); }
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * glm::clamp(t, 0.f, 1.f);
+}
+inline Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * glm::clamp(t, 0.f, 1.f);
+}
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistanceDelta);
 
 } // namespace engine

@@ -9,8 +9,7 @@ namespace engine {
 
 /// The reference that game code keeps across frames: reads null once its target is destroyed.
 /// Testing it is a bounds check and one comparison; it never owns anything.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
@@ -25,8 +24,7 @@ public:
     ObjectHandle handle() const { return handle_; }
 
     /// Two refs are equal when they name the same live target, or are both null.
-    template <class U>
-    bool operator==(const Ref<U>& other) const {
+    template <class U> bool operator==(const Ref<U>& other) const {
         return static_cast<const Object*>(get()) == static_cast<const Object*>(other.get());
     }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }

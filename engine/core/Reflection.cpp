@@ -33,7 +33,8 @@ const FieldInfo* TypeInfo::FindField(std::string_view fieldName) const {
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {
     std::vector<const FieldInfo*> out;
     if (const TypeInfo* b = base()) out = b->AllFields();
-    for (const auto& f : fields) out.push_back(f.get());
+    for (const auto& f : fields)
+        out.push_back(f.get());
     return out;
 }
 
@@ -57,7 +58,8 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) {
 
 std::vector<const TypeInfo*> TypeRegistry::All() {
     std::vector<const TypeInfo*> out;
-    for (auto& [name, info] : TheRegistry().byName) out.push_back(info.get());
+    for (auto& [name, info] : TheRegistry().byName)
+        out.push_back(info.get());
     return out;
 }
 
@@ -99,7 +101,8 @@ void ReadFloats(const nlohmann::json& v, float* out, int count, FieldReader& rea
         if (!ReadNumber(v[i], x, reader, kind)) return;
         values[i] = static_cast<float>(x);
     }
-    for (int i = 0; i < count; ++i) out[i] = values[i];
+    for (int i = 0; i < count; ++i)
+        out[i] = values[i];
 }
 
 } // namespace detail

@@ -44,8 +44,7 @@ public:
 
 /// How one C++ type of designer field is copied, read and written. Specialise it for new
 /// field kinds next to the type (asset references, enums of the game).
-template <class T, class Enable = void>
-struct FieldTraits;
+template <class T, class Enable = void> struct FieldTraits;
 
 /// One registered designer field of a type.
 struct FieldInfo {
@@ -82,18 +81,15 @@ public:
     static TypeInfo& Add(std::string name, std::type_index type);
 };
 
-template <class C>
-class TypeBuilder {
+template <class C> class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
     /// Registers `member` under `name`; its C++ type decides the kind through FieldTraits.
-    template <class M>
-    TypeBuilder& Field(std::string name, M C::*member);
+    template <class M> TypeBuilder& Field(std::string name, M C::*member);
 
     /// Names a registered base type, whose fields this type then shares.
-    template <class B>
-    TypeBuilder& Base() {
+    template <class B> TypeBuilder& Base() {
         info_.baseType = typeid(B);
         return *this;
     }
@@ -102,8 +98,7 @@ private:
     TypeInfo& info_;
 };
 
-template <class C, class M>
-struct MemberField final : FieldInfo {
+template <class C, class M> struct MemberField final : FieldInfo {
     M C::*member;
     void Copy(const Object& src, Object& dst, const CloneMap& map) const override {
         FieldTraits<M>::Copy(static_cast<const C&>(src).*member, static_cast<C&>(dst).*member, map);
@@ -116,9 +111,7 @@ struct MemberField final : FieldInfo {
     }
 };
 
-template <class C>
-template <class M>
-TypeBuilder<C>& TypeBuilder<C>::Field(std::string name, M C::*member) {
+template <class C> template <class M> TypeBuilder<C>& TypeBuilder<C>::Field(std::string name, M C::*member) {
     auto field = std::make_unique<MemberField<C, M>>();
     field->name = std::move(name);
     field->kind = FieldTraits<M>::KindName();
@@ -128,8 +121,7 @@ TypeBuilder<C>& TypeBuilder<C>::Field(std::string name, M C::*member) {
 }
 
 /// Registers type `C` under `name` with the fields `describe` adds. Use through ENGINE_REGISTER_TYPE.
-template <class C>
-bool RegisterType(std::string name, void (*describe)(TypeBuilder<C>&)) {
+template <class C> bool RegisterType(std::string name, void (*describe)(TypeBuilder<C>&)) {
     TypeInfo& info = TypeRegistry::Add(std::move(name), typeid(C));
     if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
         info.factory = [] { return std::unique_ptr<Object>(new C()); };
@@ -141,21 +133,21 @@ bool RegisterType(std::string name, void (*describe)(TypeBuilder<C>&)) {
 // ---- Field kinds ----------------------------------------------------------------------------
 
 /// Names of an enum's values in content files; specialise with ENGINE_ENUM_NAMES.
-template <class E>
-struct EnumNames;
+template <class E> struct EnumNames;
 
 namespace detail {
 bool ReadNumber(const nlohmann::json& v, double& out, FieldReader& reader, const char* kind);
 void ReadFloats(const nlohmann::json& v, float* out, int count, FieldReader& reader, const char* kind);
 } // namespace detail
 
-template <>
-struct FieldTraits<bool> {
+template <> struct FieldTraits<bool> {
     static std::string KindName() { return "bool"; }
     static void Copy(const bool& s, bool& d, const CloneMap&) { d = s; }
     static void Read(const nlohmann::json& v, bool& d, FieldReader& r) {
-        if (v.is_boolean()) d = v.get<bool>();
-        else r.Error("expected a bool, found " + std::string(v.type_name()));
+        if (v.is_boolean())
+            d = v.get<bool>();
+        else
+            r.Error("expected a bool, found " + std::string(v.type_name()));
     }
     static nlohmann::json Write(const bool& s, FieldWriter&) { return s; }
 };
@@ -176,19 +168,19 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
     static nlohmann::json Write(const T& s, FieldWriter&) { return s; }
 };
 
-template <>
-struct FieldTraits<std::string> {
+template <> struct FieldTraits<std::string> {
     static std::string KindName() { return "string"; }
     static void Copy(const std::string& s, std::string& d, const CloneMap&) { d = s; }
     static void Read(const nlohmann::json& v, std::string& d, FieldReader& r) {
-        if (v.is_string()) d = v.get<std::string>();
-        else r.Error("expected a string, found " + std::string(v.type_name()));
+        if (v.is_string())
+            d = v.get<std::string>();
+        else
+            r.Error("expected a string, found " + std::string(v.type_name()));
     }
     static nlohmann::json Write(const std::string& s, FieldWriter&) { return s; }
 };
 
-template <>
-struct FieldTraits<Vector3> {
+template <> struct FieldTraits<Vector3> {
     static std::string KindName() { return "vector3"; }
     static void Copy(const Vector3& s, Vector3& d, const CloneMap&) { d = s; }
     static void Read(const nlohmann::json& v, Vector3& d, FieldReader& r) {
@@ -197,8 +189,7 @@ struct FieldTraits<Vector3> {
     static nlohmann::json Write(const Vector3& s, FieldWriter&) { return {s.x, s.y, s.z}; }
 };
 
-template <>
-struct FieldTraits<Vector2> {
+template <> struct FieldTraits<Vector2> {
     static std::string KindName() { return "vector2"; }
     static void Copy(const Vector2& s, Vector2& d, const CloneMap&) { d = s; }
     static void Read(const nlohmann::json& v, Vector2& d, FieldReader& r) {
@@ -208,16 +199,14 @@ struct FieldTraits<Vector2> {
 };
 
 /// Colours are [r, g, b, a] in 0..1, [r, g, b], or "#RRGGBB" / "#RRGGBBAA".
-template <>
-struct FieldTraits<Color> {
+template <> struct FieldTraits<Color> {
     static std::string KindName() { return "colour"; }
     static void Copy(const Color& s, Color& d, const CloneMap&) { d = s; }
     static void Read(const nlohmann::json& v, Color& d, FieldReader& r);
     static nlohmann::json Write(const Color& s, FieldWriter&) { return {s.r, s.g, s.b, s.a}; }
 };
 
-template <class E>
-struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string KindName() { return "enum"; }
     static void Copy(const E& s, E& d, const CloneMap&) { d = s; }
     static void Read(const nlohmann::json& v, E& d, FieldReader& r) {
@@ -243,12 +232,12 @@ struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     }
 };
 
-template <class T>
-struct FieldTraits<std::vector<T>> {
+template <class T> struct FieldTraits<std::vector<T>> {
     static std::string KindName() { return "list of " + FieldTraits<T>::KindName(); }
     static void Copy(const std::vector<T>& s, std::vector<T>& d, const CloneMap& map) {
         d.resize(s.size());
-        for (std::size_t i = 0; i < s.size(); ++i) FieldTraits<T>::Copy(s[i], d[i], map);
+        for (std::size_t i = 0; i < s.size(); ++i)
+            FieldTraits<T>::Copy(s[i], d[i], map);
     }
     static void Read(const nlohmann::json& v, std::vector<T>& d, FieldReader& r) {
         if (!v.is_array()) {
@@ -265,14 +254,14 @@ struct FieldTraits<std::vector<T>> {
     }
     static nlohmann::json Write(const std::vector<T>& s, FieldWriter& w) {
         nlohmann::json out = nlohmann::json::array();
-        for (const auto& item : s) out.push_back(FieldTraits<T>::Write(item, w));
+        for (const auto& item : s)
+            out.push_back(FieldTraits<T>::Write(item, w));
         return out;
     }
 };
 
 /// References to objects or components inside the same tree; remapped into the copy on cloning.
-template <class T>
-struct FieldTraits<Ref<T>> {
+template <class T> struct FieldTraits<Ref<T>> {
     static std::string KindName() { return "reference"; }
     static void Copy(const Ref<T>& s, Ref<T>& d, const CloneMap& map) {
         const T* target = s.get();
@@ -302,7 +291,8 @@ struct FieldTraits<Ref<T>> {
 #define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
 
 /// In a .cpp file: registers TYPE for content and cloning under NAME. The block receives
-/// `type`, a TypeBuilder<TYPE>: `ENGINE_REGISTER_TYPE(Blade, "Blade") { type.Field("speed", &Blade::speed); }`
+/// `type`, a TypeBuilder<TYPE>: `ENGINE_REGISTER_TYPE(Blade, "Blade") { type.Field("speed", &Blade::speed);
+/// }`
 #define ENGINE_REGISTER_TYPE(TYPE, NAME)                                                                     \
     static void ENGINE_CONCAT(DescribeType_, __LINE__)(::engine::TypeBuilder<TYPE> & type);                  \
     [[maybe_unused]] static const bool ENGINE_CONCAT(registered_, __LINE__) =                                \
@@ -312,7 +302,6 @@ struct FieldTraits<Ref<T>> {
 /// At namespace scope of the enum's namespace' parent (global is fine): the names of an enum's
 /// values in content files, e.g. ENGINE_ENUM_NAMES(GameState, {GameState::None, "None"}, ...).
 #define ENGINE_ENUM_NAMES(ENUM, ...)                                                                         \
-    template <>                                                                                              \
-    struct engine::EnumNames<ENUM> {                                                                         \
+    template <> struct engine::EnumNames<ENUM> {                                                             \
         static constexpr std::pair<ENUM, const char*> values[] = {__VA_ARGS__};                              \
     }

@@ -24,14 +24,22 @@ void WaitAwaiter::await_suspend(Routine::Handle h) {
     h.promise().wait = std::move(request);
 }
 
-WaitAwaiter Wait(float seconds) { return WaitAwaiter{WaitRequest(WaitRequest::Kind::GameTime), seconds}; }
-WaitAwaiter WaitRealtime(float seconds) { return WaitAwaiter{WaitRequest(WaitRequest::Kind::RealTime), seconds}; }
+WaitAwaiter Wait(float seconds) {
+    return WaitAwaiter{WaitRequest(WaitRequest::Kind::GameTime), seconds};
+}
+WaitAwaiter WaitRealtime(float seconds) {
+    return WaitAwaiter{WaitRequest(WaitRequest::Kind::RealTime), seconds};
+}
 WaitAwaiter WaitUntil(std::function<bool()> predicate) {
     WaitAwaiter a{WaitRequest(WaitRequest::Kind::Predicate)};
     a.request.predicate = std::move(predicate);
     return a;
 }
-WaitAwaiter NextFrame() { return WaitAwaiter{WaitRequest(WaitRequest::Kind::NextFrame)}; }
-WaitAwaiter EndOfFrame() { return WaitAwaiter{WaitRequest(WaitRequest::Kind::EndOfFrame)}; }
+WaitAwaiter NextFrame() {
+    return WaitAwaiter{WaitRequest(WaitRequest::Kind::NextFrame)};
+}
+WaitAwaiter EndOfFrame() {
+    return WaitAwaiter{WaitRequest(WaitRequest::Kind::EndOfFrame)};
+}
 
 } // namespace engine

@@ -57,8 +57,7 @@ public:
         };
         ChildAwaiter await_transform(Routine child);
         TaskAwaiter await_transform(Coroutine started) { return TaskAwaiter{started}; }
-        template <class Awaitable>
-        Awaitable&& await_transform(Awaitable&& a) {
+        template <class Awaitable> Awaitable&& await_transform(Awaitable&& a) {
             return static_cast<Awaitable&&>(a);
         }
     };

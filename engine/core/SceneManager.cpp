@@ -19,7 +19,9 @@ void SceneManager::RegisterScene(int buildIndex, std::string name, SceneBuilder 
     r[buildIndex] = {std::move(name), std::move(builder)};
 }
 
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(Registry().size()); }
+int SceneManager::sceneCountInBuildSettings() {
+    return static_cast<int>(Registry().size());
+}
 
 bool SceneManager::IsRegistered(int buildIndex) {
     return buildIndex >= 0 && buildIndex < sceneCountInBuildSettings() &&

@@ -24,7 +24,8 @@ std::uint64_t Scheduler::Create(Routine::Handle handle, ObjectHandle owner, bool
 }
 
 Coroutine Scheduler::Start(Routine routine, Component* owner) {
-    const std::uint64_t id = Create(routine.Release(), owner ? owner->handle() : ObjectHandle{}, owner != nullptr);
+    const std::uint64_t id =
+        Create(routine.Release(), owner ? owner->handle() : ObjectHandle{}, owner != nullptr);
     Run(id);
     return Coroutine{id};
 }
@@ -112,7 +113,9 @@ void Scheduler::Destroy(std::uint64_t id) {
     handle.destroy();
 }
 
-void Scheduler::Stop(Coroutine coroutine) { Destroy(coroutine.id); }
+void Scheduler::Stop(Coroutine coroutine) {
+    Destroy(coroutine.id);
+}
 
 void Scheduler::StopAllOwnedBy(const Component& owner) {
     const ObjectHandle h = owner.handle();
@@ -121,7 +124,8 @@ void Scheduler::StopAllOwnedBy(const Component& owner) {
         const Task& t = tasks_.at(id);
         if (t.owned && t.owner == h) doomed.push_back(id);
     }
-    for (std::uint64_t id : doomed) Destroy(id);
+    for (std::uint64_t id : doomed)
+        Destroy(id);
 }
 
 bool Scheduler::IsRunning(Coroutine coroutine) {
@@ -129,20 +133,28 @@ bool Scheduler::IsRunning(Coroutine coroutine) {
     return it != tasks_.end() && !it->second.stopRequested;
 }
 
-std::size_t Scheduler::Count() { return tasks_.size(); }
+std::size_t Scheduler::Count() {
+    return tasks_.size();
+}
 
 bool Scheduler::IsReady(const Task& task, bool endOfFrame) {
     const WaitRequest& wait = task.handle.promise().wait;
     if (endOfFrame) return wait.kind == Kind::EndOfFrame;
     const bool laterFrame = Time::frameCount() > task.suspendedFrame;
     switch (wait.kind) {
-    case Kind::Ready: return true;
-    case Kind::NextFrame: return laterFrame;
-    case Kind::GameTime: return laterFrame && Time::timeAsDouble() + 1e-9 >= wait.until;
-    case Kind::RealTime: return laterFrame && Time::unscaledTimeAsDouble() + 1e-9 >= wait.until;
-    case Kind::Predicate: return laterFrame && (!wait.predicate || wait.predicate());
+    case Kind::Ready:
+        return true;
+    case Kind::NextFrame:
+        return laterFrame;
+    case Kind::GameTime:
+        return laterFrame && Time::timeAsDouble() + 1e-9 >= wait.until;
+    case Kind::RealTime:
+        return laterFrame && Time::unscaledTimeAsDouble() + 1e-9 >= wait.until;
+    case Kind::Predicate:
+        return laterFrame && (!wait.predicate || wait.predicate());
     case Kind::EndOfFrame:
-    case Kind::Task: return false;
+    case Kind::Task:
+        return false;
     }
     return false;
 }
@@ -161,11 +173,16 @@ void Scheduler::RunWhere(bool endOfFrame) {
     }
 }
 
-void Scheduler::RunFrameWaits() { RunWhere(false); }
-void Scheduler::RunEndOfFrame() { RunWhere(true); }
+void Scheduler::RunFrameWaits() {
+    RunWhere(false);
+}
+void Scheduler::RunEndOfFrame() {
+    RunWhere(true);
+}
 
 void Scheduler::Clear() {
-    for (auto& [id, task] : tasks_) task.handle.destroy();
+    for (auto& [id, task] : tasks_)
+        task.handle.destroy();
     tasks_.clear();
     order_.clear();
 }

@@ -13,13 +13,15 @@ Transform::~Transform() = default;
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) {
-        Log::Error("Transform child out of bounds: {} of {} on '{}'", index, childCount(), gameObject_->name());
+        Log::Error("Transform child out of bounds: {} of {} on '{}'", index, childCount(),
+                   gameObject_->name());
         return nullptr;
     }
     return &children_[index]->transform();
@@ -59,8 +61,10 @@ std::unique_ptr<GameObject> Transform::Detach() {
 void Transform::Attach(std::unique_ptr<GameObject> self, Transform* parent, int index) {
     parent_ = parent;
     auto& list = Siblings();
-    if (index < 0 || index > static_cast<int>(list.size())) list.push_back(std::move(self));
-    else list.insert(list.begin() + index, std::move(self));
+    if (index < 0 || index > static_cast<int>(list.size()))
+        list.push_back(std::move(self));
+    else
+        list.insert(list.begin() + index, std::move(self));
     MarkDirty();
 }
 
@@ -81,7 +85,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         Scene* target = parent->gameObject().scene();
         auto retarget = [&](auto& recurse, GameObject& o) -> void {
             o.scene_ = target;
-            for (auto& c : o.transform().children_) recurse(recurse, *c);
+            for (auto& c : o.transform().children_)
+                recurse(recurse, *c);
         };
         retarget(retarget, *gameObject_);
     }
@@ -97,8 +102,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
 
     const bool nowActive = gameObject_->activeSelf() && (!parent || parent->gameObject().activeInHierarchy());
-    if (wasActive && !nowActive) Lifecycle::Deactivate(*gameObject_);
-    else if (!wasActive && nowActive) Lifecycle::Activate(*gameObject_);
+    if (wasActive && !nowActive)
+        Lifecycle::Deactivate(*gameObject_);
+    else if (!wasActive && nowActive)
+        Lifecycle::Activate(*gameObject_);
 }
 
 int Transform::GetSiblingIndex() const {
@@ -118,8 +125,12 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, std::move(self));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(Siblings().size()) - 1); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(Siblings().size()) - 1);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 void Transform::MarkDirty() {
     ++version_;
@@ -129,7 +140,8 @@ void Transform::MarkDirty() {
         return;
     }
     dirty_ = true;
-    for (auto& child : children_) child->transform().MarkDirty();
+    for (auto& child : children_)
+        child->transform().MarkDirty();
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -155,7 +167,9 @@ const Matrix4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
+Vector3 Transform::position() const {
+    return Vector3(localToWorldMatrix()[3]);
+}
 
 void Transform::SetPosition(const Vector3& p) {
     SetLocalPosition(parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(p, 1.f)) : p);
@@ -192,8 +206,10 @@ void Transform::RotateAround(const Vector3& point, const Vector3& axis, float an
 
 void Transform::Rotate(const Vector3& eulerDegrees, bool relativeToSelf) {
     const Quaternion q = QuaternionEuler(eulerDegrees);
-    if (relativeToSelf) SetLocalRotation(localRotation_ * q);
-    else SetRotation(q * rotation());
+    if (relativeToSelf)
+        SetLocalRotation(localRotation_ * q);
+    else
+        SetRotation(q * rotation());
 }
 
 void Transform::Translate(const Vector3& offset, bool relativeToSelf) {

@@ -63,7 +63,9 @@ public:
     Vector3 up() const { return rotation() * Vec3::up; }
     /// Turns so that forward points at `target` (world space).
     void LookAt(const Vector3& target, const Vector3& worldUp = Vec3::up);
-    void LookAt(const Transform& target, const Vector3& worldUp = Vec3::up) { LookAt(target.position(), worldUp); }
+    void LookAt(const Transform& target, const Vector3& worldUp = Vec3::up) {
+        LookAt(target.position(), worldUp);
+    }
     /// Turns the world pose by `angleDegrees` about `axis` through the world `point`.
     void RotateAround(const Vector3& point, const Vector3& axis, float angleDegrees);
     /// Euler rotation in degrees, relative to the object's own axes (the default) or the world's.
@@ -73,7 +75,9 @@ public:
     const Matrix4& localToWorldMatrix() const;
     Matrix4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
     Vector3 TransformPoint(const Vector3& p) const { return Vector3(localToWorldMatrix() * Vector4(p, 1.f)); }
-    Vector3 InverseTransformPoint(const Vector3& p) const { return Vector3(worldToLocalMatrix() * Vector4(p, 1.f)); }
+    Vector3 InverseTransformPoint(const Vector3& p) const {
+        return Vector3(worldToLocalMatrix() * Vector4(p, 1.f));
+    }
     Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
     Vector3 InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
 
