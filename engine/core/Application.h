@@ -20,6 +20,12 @@ public:
     static bool isHeadless() { return headless_; }
     static void SetHeadless(bool headless) { headless_ = headless; }
     static bool isFocused() { return focused_; }
+    /// Root of the shipped content (scenes, prefabs, data assets, sounds, pictures).
+    static const std::string& contentDirectory() { return contentDirectory_; }
+    static void SetContentDirectory(std::string dir) { contentDirectory_ = std::move(dir); }
+    /// Where the player's data lives (preference database, analytics files); empty until set.
+    static const std::string& persistentDataPath() { return persistentDataPath_; }
+    static void SetPersistentDataPath(std::string dir) { persistentDataPath_ = std::move(dir); }
     static const std::string& version() { return version_; }
     static const std::string& identifier() { return identifier_; }
     static void ResetForTests() {
@@ -33,6 +39,8 @@ private:
     static inline bool quitRequested_ = false;
     static inline bool headless_ = false;
     static inline bool focused_ = true;
+    static inline std::string contentDirectory_ = "content";
+    static inline std::string persistentDataPath_;
     static inline std::string version_ = "1.0.0";
     static inline std::string identifier_ = "com.floatfall.game";
 };

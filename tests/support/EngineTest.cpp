@@ -1,5 +1,6 @@
 #include "tests/support/EngineTest.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 
@@ -7,6 +8,8 @@ namespace testsupport {
 
 void EngineTest::SetUp() {
     engine::Engine::Reset();
+    engine::Application::SetHeadless(true);
+    engine::Application::SetContentDirectory(FLOATFALL_CONTENT_DIR);
     engine::Random::InitState(20240601u);
     clock = std::make_shared<engine::FakeClock>();
     engine::Clock::Set(clock);
