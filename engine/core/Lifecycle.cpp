@@ -33,27 +33,51 @@ void Lifecycle::Disable(Component& c) {
 }
 
 void Lifecycle::AwakeAndEnable(Component& c) {
+    const ObjectHandle self = c.handle();
     if (!c.awoken_) {
         c.awoken_ = true;
         c.Awake();
+        // Awake may have destroyed the component (a duplicate singleton removes its own object).
+        if (!Object::Resolve(self)) return;
     }
     // Awake may have switched the component or its object off.
     if (c.enabled_ && c.gameObject_->activeInHierarchy_ && !c.destroying_) Enable(c);
 }
 
-void Lifecycle::Activate(GameObject& object) {
+void Lifecycle::MarkActive(GameObject& object, std::vector<ObjectHandle>& woken) {
     if (object.activeInHierarchy_ || object.destroying_) return;
     object.activeInHierarchy_ = true;
-    // Index loops: a callback may add components or children.
-    for (std::size_t i = 0; i < object.components_.size(); ++i) {
-        if (!object.activeInHierarchy_) return;
-        AwakeAndEnable(*object.components_[i]);
-    }
+    woken.push_back(object.handle());
     for (int i = 0; i < object.transform_.childCount(); ++i) {
-        if (!object.activeInHierarchy_) return;
         GameObject& child = object.transform_.GetChild(i)->gameObject();
-        if (child.activeSelf_) Activate(child);
+        if (child.activeSelf_) MarkActive(child, woken);
     }
+}
+
+void Lifecycle::Wake(const std::vector<ObjectHandle>& objects) {
+    for (ObjectHandle h : objects) {
+        // Index loop and fresh look-ups: a callback may add components, or deactivate or destroy
+        // objects further down the list.
+        for (std::size_t i = 0;; ++i) {
+            auto* object = static_cast<GameObject*>(Object::Resolve(h));
+            if (!object || !object->activeInHierarchy_ || i >= object->components_.size()) break;
+            AwakeAndEnable(*object->components_[i]);
+        }
+    }
+}
+
+void Lifecycle::Activate(GameObject& object) {
+    std::vector<ObjectHandle> woken;
+    MarkActive(object, woken);
+    Wake(woken);
+}
+
+void Lifecycle::ActivateAll(const std::vector<GameObject*>& roots) {
+    std::vector<ObjectHandle> woken;
+    for (GameObject* root : roots)
+        if (root->activeSelf_ && (!root->transform_.parent() || root->transform_.parent()->gameObject().activeInHierarchy_))
+            MarkActive(*root, woken);
+    Wake(woken);
 }
 
 void Lifecycle::Deactivate(GameObject& object) {

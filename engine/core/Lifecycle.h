@@ -14,7 +14,12 @@ class GameObject;
 class Lifecycle {
 public:
     /// The object's activeInHierarchy became true: Awake (once) and OnEnable through the subtree.
+    /// The whole subtree counts as active before the first Awake runs, so searches made from an
+    /// Awake find objects that have not woken yet.
     static void Activate(GameObject& object);
+    /// Activate for several roots at once (a scene that has just been built): every root counts as
+    /// active before the first Awake of any of them.
+    static void ActivateAll(const std::vector<GameObject*>& roots);
     /// The object's activeInHierarchy became false: OnDisable through the subtree, routines end.
     static void Deactivate(GameObject& object);
     /// A component was added to an active object, or switched on/off.
@@ -39,6 +44,8 @@ public:
 
 private:
     template <class F> static void Walk(F&& f);
+    static void MarkActive(GameObject& object, std::vector<ObjectHandle>& woken);
+    static void Wake(const std::vector<ObjectHandle>& objects);
     static void Compact();
 
     struct PendingDestroy {
