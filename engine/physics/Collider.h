@@ -1,0 +1,93 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+#include <cstdint>
+#include <vector>
+
+class btCollisionShape;
+
+namespace engine {
+
+class Rigidbody;
+struct PhysicsBody;
+
+/// Axis-aligned box in world space.
+struct Bounds {
+    Vector3 min{0.f};
+    Vector3 max{0.f};
+    Vector3 center() const { return (min + max) * 0.5f; }
+    Vector3 size() const { return max - min; }
+    bool Contains(const Vector3& p) const {
+        return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y && p.z <= max.z;
+    }
+};
+
+/// Base of every collider kind. A collider belongs to the Rigidbody on its object or the nearest
+/// parent (all colliders under one Rigidbody form one compound body); without one it is static
+/// and follows its transform. Shapes scale with the object's lossy scale.
+///
+/// Designer fields may be written directly; the physics world picks such writes up at the next
+/// step. The setters apply at once (ray casts made right after see the change).
+class Collider : public Component {
+public:
+    Collider() = default;
+    ~Collider() override;
+
+    // Designer fields.
+    bool isTrigger = false;
+    /// Friction coefficient; two surfaces combine as the geometric mean.
+    float friction = 0.6f;
+    /// 0 (no bounce) .. 1 (elastic); two surfaces combine as the geometric mean.
+    float bounciness = 0.f;
+
+    /// A disabled collider neither collides nor triggers.
+    bool enabled() const { return enabledSelf(); }
+    void SetEnabled(bool enabled) { SetEnabledInternal(enabled); }
+    void SetIsTrigger(bool trigger);
+    void SetFriction(float value);
+    void SetBounciness(float value);
+
+    /// The Rigidbody this collider moves with (on its object or the nearest parent); null when static.
+    Rigidbody* attachedRigidbody() const;
+    /// World-space bounds of the shape as the physics world holds it (after the last sync).
+    Bounds bounds() const;
+
+    /// Appends the collider's surface as world-space triangles; `indices` (three per triangle)
+    /// index into `vertices` and account for the vertices already there. Winding: for every
+    /// triangle (a, b, c), cross(b - a, c - a) points out of the shape, so faces that look up
+    /// have a normal with positive y (counter-clockwise seen from above, y up, right-handed).
+    virtual void AppendWorldTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const = 0;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+protected:
+    /// Asks the physics world to rebuild this collider's shape now (a shape field changed).
+    void MarkShapeChanged();
+    /// Adds the local-space triangles of a unit description, transformed by the object's matrix.
+    static void AppendTransformed(const Matrix4& localToWorld, const std::vector<Vector3>& localVertices,
+                                  const std::vector<int>& localIndices, std::vector<Vector3>& vertices,
+                                  std::vector<int>& indices);
+
+private:
+    friend class PhysicsWorld;
+    /// A new Bullet shape for the current fields at `lossyScale`, centred on LocalCenter; the
+    /// caller owns it. `dynamicBody`: the shape will move under dynamic physics (no concave mesh).
+    virtual btCollisionShape* CreateShape(const Vector3& lossyScale, bool dynamicBody) const = 0;
+    /// The shape fields (centre, sizes, material) packed for change detection.
+    virtual void ShapeKey(std::vector<float>& key) const = 0;
+    /// Centre of the shape in the object's local space.
+    virtual Vector3 LocalCenter() const = 0;
+    /// Volume of the scaled shape in cubic metres (weights the centre of mass of compounds).
+    virtual float Volume(const Vector3& lossyScale) const = 0;
+
+    PhysicsBody* body_ = nullptr; // the body holding this collider's shape, null while out of the world
+    int childIndex_ = -1;         // position among the body's colliders
+    std::vector<float> appliedKey_;
+};
+
+} // namespace engine
