@@ -80,7 +80,8 @@ TEST_F(Lifecycle, DisabledBehaviourAwakesButDoesNotStartOrUpdate) {
     calls.clear();
     r->SetEnabled(true);
     Frames(1, 0.02f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"r.OnEnable", "r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"r.OnEnable", "r.Start", "r.FixedUpdate", "r.Update",
+                                               "r.LateUpdate"}));
 }
 
 TEST_F(Lifecycle, StartRunsOnceAcrossReenabling) {
@@ -90,7 +91,8 @@ TEST_F(Lifecycle, StartRunsOnceAcrossReenabling) {
     r->SetEnabled(true);
     Frames(1, 0.01f);
     int starts = 0;
-    for (auto& c : calls) starts += c == "r.Start";
+    for (auto& c : calls)
+        starts += c == "r.Start";
     EXPECT_EQ(starts, 1);
 }
 
