@@ -35,6 +35,9 @@ function(floatfall_benchmark name)
     add_executable(${name} ${B_SOURCES})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+    # All benchmarks side by side, where ./dev bench looks for them.
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+    target_compile_definitions(${name} PRIVATE FLOATFALL_CONTENT_DIR="${FLOATFALL_CONTENT_DIR}")
 endfunction()
 
 # Adds the CMakeLists.txt of every direct sub-folder that has one.
