@@ -35,6 +35,14 @@ GameObject* GameObject::Create(std::string name, Scene& scene) {
     return raw;
 }
 
+GameObject* GameObject::CreateAsleep(std::string name, Scene& scene) {
+    std::unique_ptr<GameObject> object(new GameObject(std::move(name)));
+    GameObject* raw = object.get();
+    raw->scene_ = &scene;
+    raw->transform_.Attach(std::move(object), nullptr);
+    return raw;
+}
+
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
         Log::Error("layer {} of '{}' is outside 0..31", layer, name());

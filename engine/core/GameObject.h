@@ -24,6 +24,9 @@ public:
     /// Makes a new root object in `scene` (which need not be loaded: the content loader keeps its
     /// templates in a scene of its own).
     static GameObject* Create(std::string name, Scene& scene);
+    /// Makes a new root object in `scene` that stays asleep (inactive in the hierarchy, so nothing
+    /// wakes under it) until Lifecycle::ActivateAll wakes it with the other roots of a scene file.
+    static GameObject* CreateAsleep(std::string name, Scene& scene);
     ~GameObject() override;
 
     Transform& transform() { return transform_; }

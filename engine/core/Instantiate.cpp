@@ -30,6 +30,9 @@ GameObject* CopyTree(const GameObject& src, Transform* parent, CloneMap& map,
         }
         Component* made = copy->AddComponent(*type);
         if (!made) continue;
+        // The copy is still asleep, so switching it off here runs no callback.
+        if (auto* behaviour = dynamic_cast<Behaviour*>(made); behaviour && !c->enabledSelf())
+            behaviour->SetEnabled(false);
         map[c.get()] = made;
         components.emplace_back(c.get(), made);
     }

@@ -1,9 +1,13 @@
 #include "engine/core/Reflection.h"
 
 #include "engine/core/Assert.h"
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 
 namespace engine {
@@ -77,9 +81,18 @@ TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
 
 namespace detail {
 
+std::string Describe(const nlohmann::json& v) {
+    constexpr std::size_t longest = 40;
+    if (v.is_object()) return "an object";
+    std::string text = v.dump();
+    if (text.size() <= longest) return text;
+    if (v.is_array()) return "a list of " + std::to_string(v.size()) + " entries";
+    return text.substr(0, longest - 4) + "...\"";
+}
+
 bool ReadNumber(const nlohmann::json& v, double& out, FieldReader& reader, const char* kind) {
     if (!v.is_number()) {
-        reader.Error(std::string("expected ") + kind + ", found " + v.type_name());
+        reader.Error(std::string("expected ") + kind + ", found " + Describe(v));
         return false;
     }
     out = v.get<double>();
@@ -92,17 +105,104 @@ bool ReadNumber(const nlohmann::json& v, double& out, FieldReader& reader, const
 
 void ReadFloats(const nlohmann::json& v, float* out, int count, FieldReader& reader, const char* kind) {
     if (!v.is_array() || static_cast<int>(v.size()) != count) {
-        reader.Error(std::string("expected ") + kind + ", found " + v.dump());
+        reader.Error(std::string("expected ") + kind + ", found " + Describe(v));
         return;
     }
     float values[4];
     for (int i = 0; i < count; ++i) {
         double x;
         if (!ReadNumber(v[i], x, reader, kind)) return;
+        if (std::abs(x) > std::numeric_limits<float>::max()) {
+            reader.Error("number " + v[i].dump() + " is out of range for float");
+            return;
+        }
         values[i] = static_cast<float>(x);
     }
     for (int i = 0; i < count; ++i)
         out[i] = values[i];
+}
+
+void ReadFields(Object& target, const TypeInfo& type, const nlohmann::json& value, FieldReader& reader,
+                std::initializer_list<std::string_view> reserved) {
+    if (!value.is_object()) {
+        reader.Error("expected an object of " + type.name + " fields, found " + Describe(value));
+        return;
+    }
+    for (const auto& [key, item] : value.items()) {
+        if (std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
+        reader.Push(key);
+        if (const FieldInfo* field = type.FindField(key)) {
+            field->Read(target, item, reader);
+        } else {
+            std::string known;
+            for (const FieldInfo* f : type.AllFields())
+                known += (known.empty() ? "" : ", ") + f->name;
+            reader.Error(type.name + " has no field \"" + key + "\"" +
+                         (known.empty() ? " (it has no fields)" : " (fields: " + known + ")"));
+        }
+        reader.Pop();
+    }
+}
+
+nlohmann::json WriteFields(const Object& source, const TypeInfo& type, FieldWriter& writer) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const FieldInfo* field : type.AllFields())
+        out[field->name] = field->Write(source, writer);
+    return out;
+}
+
+std::unique_ptr<Object> ReadOwnedObject(const nlohmann::json& value, std::type_index base,
+                                        FieldReader& reader) {
+    const TypeInfo* baseType = TypeRegistry::Find(base);
+    ENGINE_ASSERT(baseType, "an owned object field names a type that is not registered");
+    if (!value.is_object()) {
+        reader.Error("expected an object of " + baseType->name + " fields, found " + Describe(value));
+        return nullptr;
+    }
+    const TypeInfo* type = baseType;
+    if (auto it = value.find("$type"); it != value.end()) {
+        reader.Push("$type");
+        type = it->is_string() ? TypeRegistry::Find(it->get<std::string>()) : nullptr;
+        if (!it->is_string())
+            reader.Error("expected a type name, found " + Describe(*it));
+        else if (!type)
+            reader.Error("unknown type \"" + it->get<std::string>() + "\"");
+        else if (!type->IsA(*baseType))
+            reader.Error(type->name + " is not a kind of " + baseType->name);
+        reader.Pop();
+        if (!type || !type->IsA(*baseType)) return nullptr;
+    }
+    if (!type->factory) {
+        reader.Error(type->name + " cannot be made (it is abstract); name a concrete type with \"$type\"");
+        return nullptr;
+    }
+    std::unique_ptr<Object> made = type->factory();
+    if (dynamic_cast<Component*>(made.get())) {
+        reader.Error(type->name + " is a component; components belong to game objects, not to fields");
+        return nullptr;
+    }
+    ReadFields(*made, *type, value, reader, {"$type"});
+    return made;
+}
+
+std::unique_ptr<Object> CloneOwnedObject(const Object& source, const CloneMap& map) {
+    const TypeInfo* type = TypeRegistry::Find(typeid(source));
+    if (!type || !type->factory) {
+        Log::Error("cannot copy an owned {}: its type is not registered", typeid(source).name());
+        return nullptr;
+    }
+    std::unique_ptr<Object> copy = type->factory();
+    for (const FieldInfo* field : type->AllFields())
+        field->Copy(source, *copy, map);
+    return copy;
+}
+
+nlohmann::json WriteOwnedObject(const Object& source, std::type_index base, FieldWriter& writer) {
+    const TypeInfo* type = TypeRegistry::Find(typeid(source));
+    if (!type) return nullptr;
+    nlohmann::json out = WriteFields(source, *type, writer);
+    if (type->type != base) out["$type"] = type->name;
+    return out;
 }
 
 } // namespace detail

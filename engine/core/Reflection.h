@@ -1,12 +1,16 @@
 #pragma once
 
+#include "engine/core/Application.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <limits>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,6 +37,8 @@ public:
     /// The object (game object or component) a reference value names; null with an error when
     /// it names nothing in the file. A JSON null is a valid empty reference.
     virtual Object* ResolveReference(const nlohmann::json& value) = 0;
+    /// Root of the content being read (asset handles resolve their file paths against it).
+    virtual const std::string& contentDirectory() const { return Application::contentDirectory(); }
 };
 
 /// Writes references as the loader's reference values (see FieldReader::ResolveReference).
@@ -138,6 +144,23 @@ template <class E> struct EnumNames;
 namespace detail {
 bool ReadNumber(const nlohmann::json& v, double& out, FieldReader& reader, const char* kind);
 void ReadFloats(const nlohmann::json& v, float* out, int count, FieldReader& reader, const char* kind);
+/// A JSON value as error messages show it: scalars as written (long texts cut), "a list", "an object".
+std::string Describe(const nlohmann::json& v);
+
+/// Reads the keys of the JSON object `value` into the registered fields of `target` (of registered
+/// type `type`); a key that names no field is an error. Keys in `reserved` belong to the caller.
+void ReadFields(Object& target, const TypeInfo& type, const nlohmann::json& value, FieldReader& reader,
+                std::initializer_list<std::string_view> reserved = {});
+/// Every registered field of `source` as a JSON object.
+nlohmann::json WriteFields(const Object& source, const TypeInfo& type, FieldWriter& writer);
+/// Makes an owned value object from `value`: a JSON object of fields, with an optional "$type" naming
+/// a registered type derived from `base`. Null with an error when it cannot be made.
+std::unique_ptr<Object> ReadOwnedObject(const nlohmann::json& value, std::type_index base,
+                                        FieldReader& reader);
+/// A deep copy of an owned value object through its registered type; null when it is not registered.
+std::unique_ptr<Object> CloneOwnedObject(const Object& source, const CloneMap& map);
+/// The fields of an owned value object, with "$type" when its type is not `base` itself.
+nlohmann::json WriteOwnedObject(const Object& source, std::type_index base, FieldWriter& writer);
 } // namespace detail
 
 template <> struct FieldTraits<bool> {
@@ -147,7 +170,7 @@ template <> struct FieldTraits<bool> {
         if (v.is_boolean())
             d = v.get<bool>();
         else
-            r.Error("expected a bool, found " + std::string(v.type_name()));
+            r.Error("expected a bool, found " + detail::Describe(v));
     }
     static nlohmann::json Write(const bool& s, FieldWriter&) { return s; }
 };
@@ -159,7 +182,17 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_
     static void Read(const nlohmann::json& v, T& d, FieldReader& r) {
         double x;
         if (!detail::ReadNumber(v, x, r, std::is_integral_v<T> ? "an int" : "a number")) return;
-        if (std::is_integral_v<T> && x != static_cast<double>(static_cast<long long>(x))) {
+        // Checked before the cast: converting an out-of-range double is undefined behaviour.
+        const double lowest = static_cast<double>(std::numeric_limits<T>::lowest());
+        const double highest = static_cast<double>(std::numeric_limits<T>::max());
+        // highest + 1 is exact for every integer width (a power of two), unlike highest itself.
+        const bool outOfRange =
+            std::is_integral_v<T> ? (x < lowest || x >= highest + 1.0) : (x < lowest || x > highest);
+        if (outOfRange) {
+            r.Error("number " + v.dump() + " is out of range for " + KindName());
+            return;
+        }
+        if (std::is_integral_v<T> && x != std::trunc(x)) {
             r.Error("expected an int, found " + v.dump());
             return;
         }
@@ -175,7 +208,7 @@ template <> struct FieldTraits<std::string> {
         if (v.is_string())
             d = v.get<std::string>();
         else
-            r.Error("expected a string, found " + std::string(v.type_name()));
+            r.Error("expected a string, found " + detail::Describe(v));
     }
     static nlohmann::json Write(const std::string& s, FieldWriter&) { return s; }
 };
@@ -211,7 +244,7 @@ template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Copy(const E& s, E& d, const CloneMap&) { d = s; }
     static void Read(const nlohmann::json& v, E& d, FieldReader& r) {
         if (!v.is_string()) {
-            r.Error("expected an enum name, found " + std::string(v.type_name()));
+            r.Error("expected an enum name, found " + detail::Describe(v));
             return;
         }
         const auto name = v.get<std::string>();
@@ -241,7 +274,7 @@ template <class T> struct FieldTraits<std::vector<T>> {
     }
     static void Read(const nlohmann::json& v, std::vector<T>& d, FieldReader& r) {
         if (!v.is_array()) {
-            r.Error("expected a list, found " + std::string(v.type_name()));
+            r.Error("expected a list, found " + detail::Describe(v));
             return;
         }
         d.clear();
@@ -283,6 +316,32 @@ template <class T> struct FieldTraits<Ref<T>> {
         d = typed;
     }
     static nlohmann::json Write(const Ref<T>& s, FieldWriter& w) { return w.WriteReference(s.get()); }
+};
+
+/// Value objects owned by the field (records inside a data asset, e.g. a list of CharacterData):
+/// a JSON object of the registered fields of T, or of a registered subclass named by "$type".
+/// Copies are deep; null is an empty slot.
+template <class T> struct FieldTraits<std::unique_ptr<T>, std::enable_if_t<std::is_base_of_v<Object, T>>> {
+    static std::string KindName() { return "object"; }
+    static void Copy(const std::unique_ptr<T>& s, std::unique_ptr<T>& d, const CloneMap& map) {
+        std::unique_ptr<Object> copy = s ? detail::CloneOwnedObject(*s, map) : nullptr;
+        d.reset(dynamic_cast<T*>(copy.get()));
+        if (d) copy.release();
+    }
+    static void Read(const nlohmann::json& v, std::unique_ptr<T>& d, FieldReader& r) {
+        if (v.is_null()) {
+            d.reset();
+            return;
+        }
+        std::unique_ptr<Object> made = detail::ReadOwnedObject(v, typeid(T), r);
+        if (auto* typed = dynamic_cast<T*>(made.get())) {
+            made.release();
+            d.reset(typed);
+        }
+    }
+    static nlohmann::json Write(const std::unique_ptr<T>& s, FieldWriter& w) {
+        return s ? detail::WriteOwnedObject(*s, typeid(T), w) : nlohmann::json();
+    }
 };
 
 } // namespace engine
