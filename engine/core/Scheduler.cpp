@@ -55,10 +55,15 @@ bool Routine::promise_type::TaskAwaiter::await_suspend(Handle parent) {
 }
 
 void Scheduler::Run(std::uint64_t first) {
-    std::deque<std::uint64_t> ready{first};
-    while (!ready.empty()) {
-        const std::uint64_t id = ready.front();
-        ready.pop_front();
+    if (static_cast<int>(readyQueues_.size()) <= runDepth_) readyQueues_.emplace_back();
+    std::vector<std::uint64_t>& ready = readyQueues_[runDepth_++];
+    struct Leave {
+        ~Leave() { --runDepth_; }
+    } leave;
+    ready.clear();
+    ready.push_back(first);
+    for (std::size_t next = 0; next < ready.size(); ++next) {
+        const std::uint64_t id = ready[next];
         auto it = tasks_.find(id);
         if (it == tasks_.end()) continue;
         Task& task = it->second;
@@ -90,7 +95,7 @@ void Scheduler::Run(std::uint64_t first) {
     }
 }
 
-void Scheduler::Finish(std::uint64_t id, std::deque<std::uint64_t>& ready) {
+void Scheduler::Finish(std::uint64_t id, std::vector<std::uint64_t>& ready) {
     Destroy(id);
     for (std::uint64_t other : order_) {
         auto it = tasks_.find(other);
@@ -161,8 +166,8 @@ bool Scheduler::IsReady(const Task& task, bool endOfFrame) {
 
 void Scheduler::RunWhere(bool endOfFrame) {
     // Routines started during this pass wait for the next one.
-    const std::vector<std::uint64_t> snapshot = order_;
-    for (std::uint64_t id : snapshot) {
+    snapshot_.assign(order_.begin(), order_.end());
+    for (std::uint64_t id : snapshot_) {
         auto it = tasks_.find(id);
         if (it == tasks_.end() || it->second.running) continue;
         if (it->second.owned && !Object::Resolve(it->second.owner)) {

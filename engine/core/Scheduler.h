@@ -45,7 +45,7 @@ private:
     static ObjectHandle OwnerOf(std::uint64_t task, bool& owned);
     /// Resumes a task and everything that becomes ready because it ended.
     static void Run(std::uint64_t id);
-    static void Finish(std::uint64_t id, std::deque<std::uint64_t>& ready);
+    static void Finish(std::uint64_t id, std::vector<std::uint64_t>& ready);
     static void Destroy(std::uint64_t id);
     static bool IsReady(const Task& task, bool endOfFrame);
     static void RunWhere(bool endOfFrame);
@@ -53,6 +53,11 @@ private:
     static inline std::unordered_map<std::uint64_t, Task> tasks_;
     static inline std::vector<std::uint64_t> order_; // start order, for a stable resume order
     static inline std::uint64_t nextId_ = 1;
+    // Reused buffers, so a frame's routine pass allocates nothing: one ready queue per nesting
+    // level of Run (a routine may start another), one snapshot for the frame passes.
+    static inline std::deque<std::vector<std::uint64_t>> readyQueues_; // deque: stable references
+    static inline int runDepth_ = 0;
+    static inline std::vector<std::uint64_t> snapshot_;
 };
 
 } // namespace engine

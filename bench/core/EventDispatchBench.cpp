@@ -1,0 +1,54 @@
+#include "bench/core/AllocationCounter.h"
+
+#include "framework/events/EventDispatcher.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+using namespace tarvix::common;
+
+namespace {
+
+struct Sink {
+    long long total = 0;
+    void OnCoins(const EventPayload& p) { total += std::any_cast<int>(p); }
+    void OnPing() { ++total; }
+};
+
+// One dispatch to N listeners with an int payload, as the coin balance is broadcast.
+void BM_DispatchToListeners(benchmark::State& state) {
+    EventDispatcher::ClearAll();
+    auto& hub = EventDispatcher::Instance();
+    std::vector<Sink> sinks(static_cast<std::size_t>(state.range(0)));
+    for (auto& s : sinks)
+        hub.AddListener(EventKey::OnCoinChanged, &s, &Sink::OnCoins);
+    const EventPayload coins(100);
+    const std::size_t before = allocation_counter::count.load();
+    for (auto _ : state)
+        hub.Dispatch(EventKey::OnCoinChanged, coins);
+    const std::size_t allocations = allocation_counter::count.load() - before;
+    state.counters["ns_per_listener"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_dispatch"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    benchmark::DoNotOptimize(sinks.front().total);
+    EventDispatcher::ClearAll();
+}
+BENCHMARK(BM_DispatchToListeners)->Arg(1)->Arg(8)->Arg(64);
+
+// Dispatch without payload to a key with no listeners left (the common "nobody cares" case).
+void BM_DispatchEmptyKey(benchmark::State& state) {
+    EventDispatcher::ClearAll();
+    auto& hub = EventDispatcher::Instance();
+    Sink s;
+    hub.AddListener(EventKey::CHARACTER_DIE, &s, &Sink::OnPing);
+    hub.RemoveListener(EventKey::CHARACTER_DIE, &s, &Sink::OnPing);
+    for (auto _ : state)
+        hub.Dispatch(EventKey::CHARACTER_DIE);
+    EventDispatcher::ClearAll();
+}
+BENCHMARK(BM_DispatchEmptyKey);
+
+} // namespace
