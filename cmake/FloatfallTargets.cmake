@@ -3,11 +3,9 @@
 function(floatfall_library name)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(NOT sources)
-        # Headers only (or a folder still being written): nothing to compile.
-        add_library(${name} INTERFACE)
-        target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
-        target_link_libraries(${name} INTERFACE ${ARGN})
-        return()
+        # Headers only (or a folder still being written): an empty library keeps the target usable.
+        file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/headers_only.cpp "")
+        set(sources ${CMAKE_CURRENT_BINARY_DIR}/headers_only.cpp)
     endif()
     add_library(${name} SHARED ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
