@@ -1,14 +1,24 @@
-#include "app/RunOptions.h"
 #include "app/HeadlessRunner.h"
+#include "app/RunOptions.h"
+
+#include "engine/core/Application.h"
+#include "engine/prefs/DataDirectory.h"
 
 #include <CLI/CLI.hpp>
 
 int main(int argc, char** argv) {
     floatfall::RunOptions options;
+    std::string dataDir;
+    std::string contentDir = FLOATFALL_CONTENT_DIR;
     CLI::App cli{"Floatfall: the last one standing on the floating platforms wins."};
     cli.add_flag("--headless", options.headless, "Run without a window or sound");
     cli.add_option("--frames", options.frames, "Frames to run, then exit (0: until quit)")->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", options.seed, "Seed of the game's random generator");
+    cli.add_option("--data-dir", dataDir, "Where the preference database and analytics files live");
+    cli.add_option("--content-dir", contentDir, "Another copy of the content folder")->check(CLI::ExistingDirectory);
     CLI11_PARSE(cli, argc, argv);
+
+    engine::Application::SetContentDirectory(contentDir);
+    engine::Application::SetPersistentDataPath(engine::DataDirectory::Resolve(dataDir));
     return floatfall::RunHeadless(options);
 }
