@@ -11,8 +11,10 @@ namespace {
 
 // Builds the copy's objects and components (fields come later, once every target exists).
 GameObject* CopyTree(const GameObject& src, Transform* parent, CloneMap& map,
-                     std::vector<std::pair<const Component*, Component*>>& components) {
-    GameObject* copy = GameObject::Create(src.name(), parent);
+                     std::vector<std::pair<const Component*, Component*>>& components,
+                     Scene* asleepIn = nullptr) {
+    GameObject* copy =
+        asleepIn ? GameObject::CreateAsleep(src.name(), *asleepIn) : GameObject::Create(src.name(), parent);
     map[&src] = copy;
     copy->SetTag(src.tag());
     copy->SetLayer(src.layer());
@@ -41,6 +43,12 @@ GameObject* CopyTree(const GameObject& src, Transform* parent, CloneMap& map,
     return copy;
 }
 
+void CopyFields(const std::vector<std::pair<const Component*, Component*>>& components, const CloneMap& map) {
+    for (auto& [src, dst] : components)
+        for (const FieldInfo* field : dst->typeInfo()->AllFields())
+            field->Copy(*src, *dst, map);
+}
+
 } // namespace
 
 GameObject* Instantiate(const GameObject& original, const InstantiateDesc& desc, CloneMap* mapOut) {
@@ -48,14 +56,21 @@ GameObject* Instantiate(const GameObject& original, const InstantiateDesc& desc,
     CloneMap& map = mapOut ? *mapOut : local;
     std::vector<std::pair<const Component*, Component*>> components;
 
+    if (desc.asleepRootOf) {
+        GameObject* copy = CopyTree(original, nullptr, map, components, desc.asleepRootOf);
+        copy->SetName(original.name() + "(Clone)");
+        CopyFields(components, map);
+        if (desc.position) copy->transform().SetPosition(*desc.position);
+        if (desc.rotation) copy->transform().SetRotation(*desc.rotation);
+        return copy;
+    }
+
     // A holder that stays inactive keeps the copy asleep until the whole tree is built.
     GameObject* holder = GameObject::Create("(instantiating)", desc.parent);
     holder->SetActive(false);
     GameObject* copy = CopyTree(original, &holder->transform(), map, components);
     copy->SetName(original.name() + "(Clone)");
-    for (auto& [src, dst] : components)
-        for (const FieldInfo* field : dst->typeInfo()->AllFields())
-            field->Copy(*src, *dst, map);
+    CopyFields(components, map);
 
     // The holder sits at the parent's pose, so poses set now are final; they must be in place
     // before the copy wakes up.

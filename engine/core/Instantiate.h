@@ -9,6 +9,7 @@ namespace engine {
 
 class GameObject;
 class Component;
+class Scene;
 class Transform;
 
 /// Where a copy goes: under `parent` (null: the active scene's root) and, optionally, at a world pose.
@@ -18,6 +19,9 @@ struct InstantiateDesc {
     std::optional<Quaternion> rotation;
     /// Keep the original's world pose under the new parent (otherwise its local pose is kept).
     bool worldPositionStays = false;
+    /// Content loading only: the copy becomes an asleep root of this scene instead (see
+    /// GameObject::CreateAsleep); `parent` is ignored and nothing wakes until Lifecycle::ActivateAll.
+    Scene* asleepRootOf = nullptr;
 };
 
 /// Copies a live object tree: names, tags, layers, active flags, local poses and every registered
