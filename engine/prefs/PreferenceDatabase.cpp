@@ -17,7 +17,8 @@ namespace {
 // SQLite keeps as NULL) still reads as a float.
 enum Kind : int { KindInt = 0, KindFloat = 1, KindString = 2 };
 
-constexpr int BusyTimeoutMs = 2000;
+// Long enough to outwait another process's single write, short enough not to stall start-up.
+constexpr int BusyTimeoutMs = 1000;
 
 constexpr const char* StatementTexts[] = {
     "SELECT kind, value FROM preferences WHERE key = ?1",
@@ -87,8 +88,8 @@ PreferenceDatabase::Problem ProblemOf(int rc) {
     return IsBusy(rc) ? PreferenceDatabase::Problem::Busy : PreferenceDatabase::Problem::Unusable;
 }
 
-/// Runs a pragma that answers rows of text; the rows joined by "; ", or nothing with `rc` set.
-std::optional<std::string> PragmaText(sqlite3* db, const char* sql, int& rc) {
+/// Runs a query whose rows are one text each; the rows joined by "; ", or nothing with `rc` set.
+std::optional<std::string> QueryText(sqlite3* db, const char* sql, int& rc) {
     sqlite3_stmt* statement = nullptr;
     rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
     if (rc != SQLITE_OK) return std::nullopt;
@@ -101,49 +102,67 @@ std::optional<std::string> PragmaText(sqlite3* db, const char* sql, int& rc) {
     return text;
 }
 
+void KeepFilesOnClose(sqlite3* db, bool keep) {
+    int flag = keep ? 1 : 0;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, flag, nullptr);
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &flag);
+}
+
 } // namespace
 
 PreferenceDatabase::OpenResult PreferenceDatabase::OpenFile(const std::string& path) {
     OpenResult result;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    auto fail = [&](int code, std::string reason) {
-        result.problem = ProblemOf(code);
-        result.reason = reason.empty() ? sqlite3_errstr(code) : std::move(reason);
+    std::unique_ptr<PreferenceDatabase> database(new PreferenceDatabase(db, path));
+    auto fail = [&](Problem problem, std::string reason) {
+        result.problem = problem;
+        result.reason = std::move(reason);
         result.database.reset();
-        if (db) sqlite3_close(db);
-        db = nullptr;
+        database.reset();
         return std::move(result);
     };
-    if (rc != SQLITE_OK) return fail(rc, db ? sqlite3_errmsg(db) : "");
+    auto failed = [&](int code) {
+        return fail(ProblemOf(code), db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+    };
+    if (rc != SQLITE_OK) return failed(rc);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, BusyTimeoutMs);
+    // Until the file is accepted, closing must leave it and its log exactly as they were, so that
+    // a broken pair is moved aside intact (by default the last close checkpoints and deletes the log).
+    KeepFilesOnClose(db, true);
 
     // The first read of the file: a file that is not a database fails here.
-    const auto check = PragmaText(db, "PRAGMA quick_check", rc);
-    if (!check) return fail(rc, sqlite3_errmsg(db));
-    if (*check != "ok") return fail(SQLITE_CORRUPT, "integrity check failed: " + *check);
+    const auto check = QueryText(db, "PRAGMA quick_check", rc);
+    if (!check) return failed(rc);
+    if (*check != "ok") return fail(Problem::Unusable, "integrity check failed: " + *check);
 
-    const bool readOnly = sqlite3_db_readonly(db, "main") == 1;
-    if (!readOnly) {
-        const auto mode = PragmaText(db, "PRAGMA journal_mode=WAL", rc);
-        if (!mode) return fail(rc, sqlite3_errmsg(db));
-        if (*mode != "wal") Log::Warning("Preferences: {} keeps journal mode {} instead of wal", path, *mode);
-    }
-    // synchronous is a property of the connection, not of the file.
-    if (!PragmaText(db, "PRAGMA synchronous=NORMAL", rc)) return fail(rc, sqlite3_errmsg(db));
-
-    std::unique_ptr<PreferenceDatabase> database(new PreferenceDatabase(db, path));
-    db = nullptr; // owned by `database` from here on
+    // A foreign table is found before anything is written, so that the file moves aside unchanged.
+    const auto tables =
+        QueryText(db, "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'preferences'", rc);
+    if (!tables) return failed(rc);
+    const bool hasTable = *tables != "0";
     std::string reason;
-    if (!database->Prepare(reason)) {
-        // A read-only file without our table has nothing worth saving.
-        result.problem = Problem::Unusable;
-        result.reason = std::move(reason);
+    if (hasTable && !database->PrepareStatements(reason)) return fail(Problem::Unusable, reason);
+
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        // Without our table a read-only file holds nothing worth saving.
+        if (!hasTable) return fail(Problem::Unusable, "the file is read-only");
+        result.problem = Problem::ReadOnly;
+        result.reason = "the file is read-only";
+        result.database = std::move(database);
         return result;
     }
-    result.problem = readOnly ? Problem::ReadOnly : Problem::None;
-    if (readOnly) result.reason = "the file is read-only";
+
+    const auto mode = QueryText(db, "PRAGMA journal_mode=WAL", rc);
+    if (!mode) return failed(rc);
+    if (*mode != "wal") Log::Warning("Preferences: {} keeps journal mode {} instead of wal", path, *mode);
+    // synchronous is a property of the connection, not of the file.
+    if (!QueryText(db, "PRAGMA synchronous=NORMAL", rc)) return failed(rc);
+    if (!hasTable && (!database->CreateTable(reason) || !database->PrepareStatements(reason)))
+        return fail(Problem::Unusable, reason);
+
+    KeepFilesOnClose(db, false);
     result.database = std::move(database);
     return result;
 }
@@ -155,25 +174,25 @@ std::unique_ptr<PreferenceDatabase> PreferenceDatabase::OpenMemory() {
     sqlite3_extended_result_codes(db, 1);
     std::unique_ptr<PreferenceDatabase> database(new PreferenceDatabase(db, ""));
     std::string reason;
-    ENGINE_ASSERT(database->Prepare(reason), "the preference schema does not prepare in memory");
+    const bool ready = database->CreateTable(reason) && database->PrepareStatements(reason);
+    ENGINE_ASSERT(ready, "the preference schema does not prepare in memory");
     return database;
 }
 
-bool PreferenceDatabase::Prepare(std::string& reason) {
-    const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
-    if (!readOnly) {
-        char* error = nullptr;
-        const int rc =
-            sqlite3_exec(db_,
-                         "CREATE TABLE IF NOT EXISTS preferences("
-                         "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID",
-                         nullptr, nullptr, &error);
-        if (rc != SQLITE_OK) {
-            reason = error ? error : sqlite3_errstr(rc);
-            sqlite3_free(error);
-            return false;
-        }
-    }
+bool PreferenceDatabase::CreateTable(std::string& reason) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(
+        db_,
+        "CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) "
+        "WITHOUT ROWID",
+        nullptr, nullptr, &error);
+    if (rc == SQLITE_OK) return true;
+    reason = error ? error : sqlite3_errstr(rc);
+    sqlite3_free(error);
+    return false;
+}
+
+bool PreferenceDatabase::PrepareStatements(std::string& reason) {
     for (int i = 0; i < StatementCount; ++i) {
         const int rc = sqlite3_prepare_v3(db_, StatementTexts[i], -1, SQLITE_PREPARE_PERSISTENT,
                                           &statements_[i], nullptr);
@@ -270,7 +289,7 @@ void PreferenceDatabase::Checkpoint() {
 
 std::string PreferenceDatabase::IntegrityCheck() {
     int rc;
-    const auto text = PragmaText(db_, "PRAGMA integrity_check", rc);
+    const auto text = QueryText(db_, "PRAGMA integrity_check", rc);
     return text ? *text : std::string(sqlite3_errstr(rc));
 }
 

@@ -65,8 +65,9 @@ private:
     enum Statement { Select, Upsert, Exists, Delete, DeleteEverything, SelectAll, StatementCount };
 
     PreferenceDatabase(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
-    /// Creates the table and prepares the statements; false (with `reason`) when the schema is foreign.
-    bool Prepare(std::string& reason);
+    bool CreateTable(std::string& reason);
+    /// False (with `reason`) when the file's table is not ours.
+    bool PrepareStatements(std::string& reason);
     [[noreturn]] void Fail(std::string_view action, std::string_view key) const;
 
     sqlite3* db_;

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "engine/prefs/Preferences.h"
 
 namespace testsupport {
 
@@ -13,14 +14,19 @@ void EngineTest::SetUp() {
     engine::Random::InitState(20240601u);
     clock = std::make_shared<engine::FakeClock>();
     engine::Clock::Set(clock);
+    // Never the player's own data directory: a fresh, empty store per test.
+    engine::Preferences::OpenInMemory();
     log.Clear();
 }
 
 void EngineTest::TearDown() {
     engine::Engine::Reset();
+    engine::Preferences::Close();
     engine::Clock::Set(nullptr);
 }
 
-void EngineTest::Frames(int count, float secondsPerFrame) { engine::Engine::RunFrames(count, secondsPerFrame); }
+void EngineTest::Frames(int count, float secondsPerFrame) {
+    engine::Engine::RunFrames(count, secondsPerFrame);
+}
 
 } // namespace testsupport
