@@ -1,0 +1,111 @@
+#include "engine/content/ContentCheck.h"
+
+#include "engine/content/ContentPath.h"
+#include "engine/content/ResourceCache.h"
+#include "engine/content/Resources.h"
+#include "engine/content/SceneFile.h"
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// JSON files below `folder`, as paths relative to it without ".json", sorted.
+std::vector<std::string> JsonFilesUnder(const fs::path& folder, bool recursive) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return out;
+    auto add = [&](const fs::directory_entry& e) {
+        if (e.is_regular_file() && e.path().extension() == ".json") {
+            fs::path relative = fs::relative(e.path(), folder, ec);
+            out.push_back(relative.replace_extension().generic_string());
+        }
+    };
+    if (recursive)
+        for (const auto& e : fs::recursive_directory_iterator(folder, ec))
+            add(e);
+    else
+        for (const auto& e : fs::directory_iterator(folder, ec))
+            add(e);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Restores the content folder and drops what the check loaded, however the check ends.
+class CheckScope {
+public:
+    explicit CheckScope(const std::string& dir) : previous_(Application::contentDirectory()) {
+        Resources::UnloadAll();
+        Application::SetContentDirectory(dir);
+    }
+    ~CheckScope() {
+        Resources::UnloadAll();
+        Application::SetContentDirectory(previous_);
+    }
+    CheckScope(const CheckScope&) = delete;
+    CheckScope& operator=(const CheckScope&) = delete;
+
+private:
+    std::string previous_;
+};
+
+} // namespace
+
+ContentCheckReport CheckContent(const std::string& contentDirectory) {
+    ContentCheckReport report;
+    std::error_code ec;
+    if (!fs::is_directory(fs::path(contentDirectory) / "resources", ec)) {
+        report.errors.push_back(contentDirectory + ": no resources folder (is this a content folder?)");
+        return report;
+    }
+    CheckScope scope(contentDirectory);
+    auto append = [&](std::vector<std::string>& errors) {
+        report.errors.insert(report.errors.end(), errors.begin(), errors.end());
+    };
+
+    for (const std::string& path : JsonFilesUnder(fs::path(contentDirectory) / "resources", true)) {
+        ++report.files;
+        if (!IsSafeContentPath(path)) {
+            report.errors.push_back(Resources::FilePath(path) + ": the file name cannot be a resource path");
+            continue;
+        }
+        LoadResult result = Resources::TryLoad(path);
+        append(result.errors);
+    }
+
+    std::vector<ContentReader::Deferred> deferred = ResourceCache::Instance().DeferredReferences();
+    for (const std::string& name : JsonFilesUnder(fs::path(contentDirectory) / "scenes", false)) {
+        ++report.files;
+        Scene scene(-1, name);
+        SceneFileResult result = LoadSceneFile(scene, name, false);
+        append(result.errors);
+        deferred.insert(deferred.end(), result.deferred.begin(), result.deferred.end());
+    }
+
+    for (const ContentReader::Deferred& d : deferred) {
+        if (!Resources::Exists(d.path)) {
+            report.notes.push_back(d.where + ": " + d.kind + " \"" + d.path +
+                                   "\" does not exist yet (it is loaded only when used)");
+            continue;
+        }
+        LoadResult target = Resources::TryLoad(d.path);
+        if (!target.ok()) continue; // its own errors are listed already
+        const bool isPrefab = dynamic_cast<GameObject*>(target.object) != nullptr;
+        if (isPrefab != (d.kind == "prefab"))
+            report.errors.push_back(d.where + ": \"" + d.path + "\" is " +
+                                    (isPrefab ? "a prefab" : "a data asset") + ", not " +
+                                    (isPrefab ? "a data asset" : "a prefab"));
+    }
+    std::sort(report.notes.begin(), report.notes.end());
+    report.notes.erase(std::unique(report.notes.begin(), report.notes.end()), report.notes.end());
+    return report;
+}
+
+} // namespace engine

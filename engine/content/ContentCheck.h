@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+/// What the content check found.
+struct ContentCheckReport {
+    int files = 0;
+    std::vector<std::string> errors;
+    /// Lazy references (AssetRef) whose file does not exist yet: an error only when the game uses them.
+    std::vector<std::string> notes;
+    bool ok() const { return errors.empty(); }
+};
+
+/// Loads every resource (<dir>/resources/**/*.json) and builds every scene file (<dir>/scenes/*.json,
+/// without waking anything), then confirms the target of every lazy reference. Resources loaded before
+/// are dropped first and again afterwards, so each file is read fresh. Files are visited in name order.
+ContentCheckReport CheckContent(const std::string& contentDirectory);
+
+} // namespace engine

@@ -1,0 +1,137 @@
+#include "engine/content/JsonFile.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+// Line and column (both from 1) of the byte at `offset`, as editors count them.
+std::pair<std::size_t, std::size_t> LineAndColumn(const std::string& text, std::size_t offset) {
+    offset = std::min(offset, text.size());
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+// The library's message after its "[json.exception...] parse error at line L, column C: " prefix.
+std::string ParseProblem(const std::string& what) {
+    const std::size_t colon = what.find(": ");
+    return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+// Tracks where the parser is, so that a key seen twice in one object can be named by its JSON path.
+class DuplicateKeyCheck {
+public:
+    explicit DuplicateKeyCheck(std::vector<std::string>& duplicates) : duplicates_(duplicates) {}
+
+    bool operator()(int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        switch (event) {
+        case Event::object_start:
+        case Event::array_start:
+            frames_.emplace_back();
+            frames_.back().object = event == Event::object_start;
+            break;
+        case Event::key: {
+            Frame& top = frames_.back();
+            top.key = parsed.get<std::string>();
+            if (!top.keys.insert(top.key).second)
+                duplicates_.push_back(Path() + ": duplicate key \"" + top.key + "\"");
+            break;
+        }
+        case Event::object_end:
+        case Event::array_end:
+            frames_.pop_back();
+            CountElement();
+            break;
+        case Event::value:
+            CountElement();
+            break;
+        }
+        return true;
+    }
+
+private:
+    struct Frame {
+        bool object;
+        std::set<std::string> keys;
+        std::string key;
+        std::size_t index = 0;
+    };
+
+    void CountElement() {
+        if (!frames_.empty() && !frames_.back().object) ++frames_.back().index;
+    }
+
+    // Path of the object that holds the current key: every enclosing step but the last key.
+    std::string Path() const {
+        std::string path;
+        for (std::size_t i = 0; i + 1 < frames_.size(); ++i)
+            path += "/" + (frames_[i].object ? frames_[i].key : std::to_string(frames_[i].index));
+        return path.empty() ? "/" : path;
+    }
+
+    std::vector<std::string>& duplicates_;
+    std::vector<Frame> frames_;
+};
+
+} // namespace
+
+JsonFile JsonFile::Parse(const std::string& text, const std::string& label) {
+    JsonFile file;
+    std::vector<std::string> duplicates;
+    try {
+        file.value = nlohmann::json::parse(text, DuplicateKeyCheck(duplicates));
+    } catch (const nlohmann::json::parse_error& e) {
+        const auto [line, column] = LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1);
+        file.errors.push_back(label + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                              ": malformed JSON: " + ParseProblem(e.what()));
+        file.value = nullptr;
+        return file;
+    }
+    for (const std::string& d : duplicates)
+        file.errors.push_back(label + ": " + d);
+    return file;
+}
+
+JsonFile JsonFile::Read(const std::string& path, const std::string& label) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        JsonFile file;
+        file.missing = true;
+        file.errors.push_back(label + ": file not found");
+        return file;
+    }
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > MaxBytes) {
+        JsonFile file;
+        file.errors.push_back(
+            label + ": " +
+            (ec ? "cannot be read: " + ec.message()
+                : "is " + std::to_string(size) + " bytes, more than a content file may hold"));
+        return file;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) {
+        JsonFile file;
+        file.errors.push_back(label + ": cannot be read");
+        return file;
+    }
+    return Parse(text.str(), label);
+}
+
+} // namespace engine

@@ -1,0 +1,85 @@
+#include "engine/content/SceneFile.h"
+
+#include "engine/content/ContentPath.h"
+#include "engine/content/ContentReader.h"
+#include "engine/content/JsonFile.h"
+#include "engine/content/TreeBuilder.h"
+#include "engine/core/Application.h"
+#include "engine/core/Destroy.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+
+namespace engine {
+
+std::string SceneFilePath(const std::string& name) {
+    return Application::contentDirectory() + "/scenes/" + name + ".json";
+}
+
+SceneFileResult LoadSceneFile(Scene& scene, const std::string& name, bool wake) {
+    SceneFileResult result;
+    if (!IsSafeContentPath(name)) {
+        result.errors.push_back("scene name \"" + name + "\" is not a path inside the content folder");
+        return result;
+    }
+    const std::string file = SceneFilePath(name);
+    JsonFile json = JsonFile::Read(file, file);
+    if (!json.ok()) {
+        result.errors = std::move(json.errors);
+        return result;
+    }
+
+    ContentReader reader(file, Application::contentDirectory());
+    const nlohmann::json* objects = nullptr;
+    if (!json.value.is_object()) {
+        reader.Error("expected {\"objects\": [...]}, found " + detail::Describe(json.value));
+    } else {
+        for (const auto& [key, item] : json.value.items()) {
+            if (key == "objects" && item.is_array()) {
+                objects = &item;
+            } else {
+                reader.Push(key);
+                reader.Error(key == "objects" ? "expected a list of objects, found " + detail::Describe(item)
+                                              : "a scene file has no key \"" + key + "\" (keys: objects)");
+                reader.Pop();
+            }
+        }
+    }
+
+    std::vector<GameObject*> roots;
+    if (objects) {
+        TreeBuilder builder(reader);
+        reader.Push("objects");
+        for (std::size_t i = 0; i < objects->size(); ++i) {
+            reader.Push(std::to_string(i));
+            if (GameObject* root = builder.Create((*objects)[i], nullptr, &scene, "GameObject"))
+                roots.push_back(root);
+            reader.Pop();
+        }
+        reader.Pop();
+        reader.SetTree(roots, false);
+        builder.ReadFields();
+    }
+
+    if (!reader.errors().empty()) {
+        for (GameObject* root : roots)
+            DestroyImmediate(root);
+        result.errors = reader.errors();
+        return result;
+    }
+    result.roots.assign(roots.begin(), roots.end());
+    result.deferred = reader.deferred();
+    if (wake) Lifecycle::ActivateAll(roots);
+    return result;
+}
+
+void RegisterSceneFile(int buildIndex, const std::string& name) {
+    SceneManager::RegisterScene(buildIndex, name, [name](Scene& scene) {
+        SceneFileResult result = LoadSceneFile(scene, name);
+        for (const std::string& e : result.errors)
+            Log::Error(std::string_view(e));
+    });
+}
+
+} // namespace engine
