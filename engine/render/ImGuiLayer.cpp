@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/render/Window.h"
 
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -47,6 +48,7 @@ struct LayerState {
     bool fallbackFont = false;
     bool frameOpen = false;
     bool backendsReady = false;
+    int eventListener = 0;
 };
 
 LayerState& State() {
@@ -183,6 +185,8 @@ void ImGuiLayer::AttachWindow(SDL_Window* window, void* glContext) {
     ImGui_ImplSDL2_InitForOpenGL(window, glContext);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     s.backendsReady = true;
+    s.eventListener =
+        Window::AddEventListener([](const SDL_Event& event) { ImGui_ImplSDL2_ProcessEvent(&event); });
 }
 
 void ImGuiLayer::DetachWindow() {
@@ -192,6 +196,8 @@ void ImGuiLayer::DetachWindow() {
         ImGui::EndFrame();
         s.frameOpen = false;
     }
+    Window::RemoveEventListener(s.eventListener);
+    s.eventListener = 0;
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     s.backendsReady = false;

@@ -1,0 +1,87 @@
+#include "engine/render/DebugOverlay.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/render/ImGuiLayer.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+#include <imgui.h>
+
+#include <array>
+#include <numeric>
+
+namespace engine {
+
+namespace {
+
+int CountTree(const GameObject& object) {
+    int count = 1;
+    const Transform& t = object.transform();
+    for (int i = 0; i < t.childCount(); ++i)
+        count += CountTree(t.GetChild(i)->gameObject());
+    return count;
+}
+
+class OverlaySystem final : public EngineSystem {
+public:
+    bool visible = false;
+
+    void Render() override {
+        frameTimes_[next_] = Time::unscaledDeltaTime();
+        next_ = (next_ + 1) % frameTimes_.size();
+        if (!visible || !ImGuiLayer::frameOpen()) return;
+        const float average =
+            std::accumulate(frameTimes_.begin(), frameTimes_.end(), 0.f) / frameTimes_.size();
+        const RenderStats& stats = SceneRenderer::lastFrame();
+        ImGui::SetNextWindowPos(ImVec2(8.f, 8.f), ImGuiCond_FirstUseEver);
+        ImGui::SetNextWindowBgAlpha(0.7f);
+        ImGui::Begin("Debug (F1)", &visible,
+                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing);
+        ImGui::Text("frame %.2f ms (%.0f fps)", average * 1000.f, average > 0.f ? 1.f / average : 0.f);
+        ImGui::Text("objects %d", DebugOverlay::CountObjects());
+        ImGui::Text("draw calls %d, triangles %d", stats.drawCalls, stats.triangles);
+        ImGui::Text("meshes %d drawn, %d culled", stats.meshesDrawn, stats.meshesCulled);
+        ImGui::Text("particles %d, shadows %d", stats.particles, stats.shadows);
+        ImGui::End();
+    }
+
+private:
+    std::array<float, 60> frameTimes_{};
+    std::size_t next_ = 0;
+};
+
+OverlaySystem overlay;
+
+} // namespace
+
+void DebugOverlay::Install() {
+#ifndef NDEBUG
+    static const int listener = Window::AddEventListener([](const SDL_Event& event) {
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F1 && event.key.repeat == 0)
+            overlay.visible = !overlay.visible;
+    });
+    (void)listener;
+    Engine::AddSystem(&overlay, Order);
+#endif
+}
+
+bool DebugOverlay::visible() {
+    return overlay.visible;
+}
+
+void DebugOverlay::SetVisible(bool visible) {
+    overlay.visible = visible;
+}
+
+int DebugOverlay::CountObjects() {
+    int count = 0;
+    for (const Scene* scene : SceneManager::loadedScenes())
+        for (const GameObject* root : scene->GetRootGameObjects())
+            count += CountTree(*root);
+    return count;
+}
+
+} // namespace engine

@@ -1,0 +1,165 @@
+#include "engine/render/MaterialLibrary.h"
+
+#include "engine/core/Application.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+struct Library {
+    std::mutex mutex;
+    std::map<std::string, MaterialHandle, std::less<>> materials;
+};
+
+Library& TheLibrary() {
+    static Library library;
+    return library;
+}
+
+std::shared_ptr<Material> BuiltIn(std::string_view path) {
+    if (path == "materials/Default") return std::make_shared<Material>("Default", Color(1.f));
+    if (path == "materials/Water") {
+        auto m = std::make_shared<Material>("Water", Color(0.12f, 0.45f, 0.78f, 1.f), ShaderKind::Water);
+        m->secondaryColor = Color(0.35f, 0.68f, 0.92f, 1.f);
+        return m;
+    }
+    if (path == "materials/Sky") {
+        auto m = std::make_shared<Material>("Sky", Color(0.33f, 0.6f, 0.95f, 1.f), ShaderKind::Sky);
+        m->secondaryColor = Color(0.82f, 0.9f, 1.f, 1.f);
+        return m;
+    }
+    if (path == "materials/Particle") {
+        auto m = std::make_shared<Material>("Particle", Color(1.f), ShaderKind::Unlit);
+        m->transparent = true;
+        return m;
+    }
+    return nullptr;
+}
+
+/// Reads the fields of one material file; there is nothing to refer to inside it.
+class MaterialFileReader final : public FieldReader {
+public:
+    void Error(const std::string& problem) override {
+        std::string where;
+        for (const auto& segment : path_)
+            where += "/" + segment;
+        errors.push_back((where.empty() ? "" : where + ": ") + problem);
+    }
+    void Push(std::string segment) override { path_.push_back(std::move(segment)); }
+    void Pop() override { path_.pop_back(); }
+    Object* ResolveReference(const nlohmann::json&) override {
+        Error("a material cannot refer to objects");
+        return nullptr;
+    }
+    std::vector<std::string> errors;
+
+private:
+    std::vector<std::string> path_;
+};
+
+MaterialLibrary::LoadResult LoadFile(const std::filesystem::path& file, std::string_view path) {
+    std::ifstream in(file);
+    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    if (json.is_discarded()) return {nullptr, file.string() + ": not valid JSON"};
+    auto material = std::make_shared<Material>();
+    material->SetName(std::filesystem::path(path).filename().string());
+    MaterialFileReader reader;
+    detail::ReadFields(*material, *TypeRegistry::Find(typeid(Material)), json, reader, {"$type"});
+    if (!reader.errors.empty()) return {nullptr, file.string() + ": " + reader.errors.front()};
+    return {material, {}};
+}
+
+bool SafeContentPath(std::string_view path) {
+    if (path.empty()) return false;
+    const std::filesystem::path p(path);
+    if (p.is_absolute()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
+} // namespace
+
+MaterialLibrary::LoadResult MaterialLibrary::Load(std::string_view path) {
+    return Load(path, Application::contentDirectory());
+}
+
+MaterialLibrary::LoadResult MaterialLibrary::Load(std::string_view path,
+                                                  const std::string& contentDirectory) {
+    Library& lib = TheLibrary();
+    {
+        std::lock_guard lock(lib.mutex);
+        if (auto it = lib.materials.find(path); it != lib.materials.end()) return {it->second, {}};
+    }
+    if (!SafeContentPath(path))
+        return {nullptr, "material path \"" + std::string(path) + "\" leaves the content folder"};
+    const std::filesystem::path file =
+        std::filesystem::path(contentDirectory) / (std::string(path) + ".json");
+    LoadResult result;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        result = LoadFile(file, path);
+    } else if (auto builtIn = BuiltIn(path)) {
+        result.material = std::move(builtIn);
+    } else {
+        result.error =
+            "no material \"" + std::string(path) + "\" (no file " + file.string() + " and no built-in)";
+    }
+    if (result.material) {
+        std::lock_guard lock(lib.mutex);
+        lib.materials.emplace(std::string(path), result.material);
+    }
+    return result;
+}
+
+void MaterialLibrary::Register(std::string path, MaterialHandle material) {
+    Library& lib = TheLibrary();
+    std::lock_guard lock(lib.mutex);
+    lib.materials[std::move(path)] = std::move(material);
+}
+
+const MaterialHandle& MaterialLibrary::Default() {
+    static const MaterialHandle fallback = BuiltIn("materials/Default");
+    return fallback;
+}
+
+void MaterialLibrary::Clear() {
+    Library& lib = TheLibrary();
+    std::lock_guard lock(lib.mutex);
+    lib.materials.clear();
+}
+
+void FieldTraits<MaterialHandle>::Read(const nlohmann::json& v, MaterialHandle& d, FieldReader& r) {
+    if (v.is_null()) {
+        d = nullptr;
+        return;
+    }
+    if (!v.is_string()) {
+        r.Error("expected a material path, found " + detail::Describe(v));
+        return;
+    }
+    auto result = MaterialLibrary::Load(v.get<std::string>(), r.contentDirectory());
+    if (!result.material) {
+        r.Error(result.error);
+        return;
+    }
+    d = std::move(result.material);
+}
+
+nlohmann::json FieldTraits<MaterialHandle>::Write(const MaterialHandle& s, FieldWriter&) {
+    if (!s) return nullptr;
+    // Only library materials have a path; a renderer's own copy has none and is written as null.
+    Library& lib = TheLibrary();
+    std::lock_guard lock(lib.mutex);
+    for (const auto& [path, material] : lib.materials)
+        if (material == s) return path;
+    return nullptr;
+}
+
+} // namespace engine

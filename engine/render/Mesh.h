@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/Bounds.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+/// A range of the index list drawn with one material (material i draws sub-mesh i).
+struct SubMesh {
+    std::uint32_t indexStart = 0;
+    std::uint32_t indexCount = 0;
+};
+
+/// Triangles with normals and texture coordinates in the object's own space. Front faces follow
+/// the world's left-handed numbers: cross(b - a, c - a) points out of the surface.
+class Mesh {
+public:
+    Mesh() = default;
+    ~Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    std::vector<Vector3> vertices;
+    std::vector<Vector3> normals;
+    std::vector<Vector2> uv;
+    std::vector<std::uint32_t> indices;
+    /// Empty means one sub-mesh over every index.
+    std::vector<SubMesh> subMeshes;
+
+    /// What made it: the primitive's description for content ("box", {"primitive": ...}), or null
+    /// for meshes built in code.
+    nlohmann::json description;
+
+    int subMeshCount() const { return subMeshes.empty() ? 1 : static_cast<int>(subMeshes.size()); }
+    SubMesh GetSubMesh(int index) const;
+    const Bounds& bounds() const { return bounds_; }
+    std::size_t triangleCount() const { return indices.size() / 3; }
+
+    /// Call after changing the arrays: refreshes the bounds and re-uploads on the next draw.
+    void MarkChanged();
+    /// Normals from the triangles (flat per shared vertex, area weighted).
+    void RecalculateNormals();
+    /// Nearest front or back face hit by a ray in the mesh's own space within `maxDistance`.
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, float& distance,
+                 Vector3& normal) const;
+
+    /// Bumped by MarkChanged; the renderer re-uploads when it differs from what it drew last.
+    unsigned version() const { return version_; }
+
+private:
+    friend class GpuMeshes;
+    Bounds bounds_;
+    unsigned version_ = 1;
+    // GL objects of the uploaded copy (0: not uploaded); owned by the renderer's cache.
+    mutable unsigned vao_ = 0;
+    mutable unsigned vbo_ = 0;
+    mutable unsigned ibo_ = 0;
+    mutable unsigned uploadedVersion_ = 0;
+};
+
+/// Meshes are shared read-only between renderers; build a new one to change a shape.
+using MeshHandle = std::shared_ptr<const Mesh>;
+
+} // namespace engine

@@ -1,0 +1,29 @@
+#include "engine/render/MeshFilter.h"
+
+#include "engine/render/Primitives.h"
+
+namespace engine {
+
+void FieldTraits<MeshHandle>::Read(const nlohmann::json& v, MeshHandle& d, FieldReader& r) {
+    if (v.is_null()) {
+        d = nullptr;
+        return;
+    }
+    std::string error;
+    MeshHandle mesh = MeshLibrary::FromJson(v, error);
+    if (!mesh) {
+        r.Error(error);
+        return;
+    }
+    d = std::move(mesh);
+}
+
+nlohmann::json FieldTraits<MeshHandle>::Write(const MeshHandle& s, FieldWriter&) {
+    return s ? s->description : nlohmann::json();
+}
+
+ENGINE_REGISTER_TYPE(MeshFilter, "MeshFilter") {
+    type.Field("mesh", &MeshFilter::mesh);
+}
+
+} // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/Material.h"
+
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Mesh;
+
+/// One sub-mesh of one renderer to draw.
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    int subMesh = 0;
+    const Material* material = nullptr;
+    Matrix4 model{1.f};
+    /// Distance in front of the camera (transparent surfaces draw farthest first).
+    float depth = 0.f;
+    int sortingOrder = 0;
+};
+
+/// Items drawn by one instanced call: same mesh, sub-mesh and shader (and, for water, the same
+/// material, whose settings are uniforms); each instance brings its own matrix and colour.
+struct DrawBatch {
+    const Mesh* mesh = nullptr;
+    int subMesh = 0;
+    const Material* material = nullptr; // the first item's
+    int first = 0;                      // index into items()
+    int count = 0;
+};
+
+/// What one camera draws this frame, worked out on the CPU (and so testable headless): the
+/// enabled mesh renderers outside the view are culled, opaque items are sorted by shader, mesh and
+/// sub-mesh and grouped into instanced batches, transparent ones are sorted back to front.
+class RenderQueue {
+public:
+    void Build(const Camera& camera);
+
+    const std::vector<DrawItem>& items() const { return items_; }
+    const std::vector<DrawBatch>& opaqueBatches() const { return opaque_; }
+    /// One item each, in drawing order.
+    const std::vector<DrawBatch>& transparentBatches() const { return transparent_; }
+    int culledCount() const { return culled_; }
+
+private:
+    std::vector<DrawItem> items_;
+    std::vector<DrawBatch> opaque_;
+    std::vector<DrawBatch> transparent_;
+    std::vector<int> order_;
+    std::vector<DrawItem> scratch_;
+    int culled_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,264 @@
+#include "engine/render/Window.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Screen.h"
+#include "engine/render/DebugOverlay.h"
+#include "engine/render/Gl.h"
+#include "engine/render/ImGuiLayer.h"
+#include "engine/render/SceneRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace engine {
+
+namespace {
+
+struct Listener {
+    int id;
+    Window::EventListener callback;
+};
+
+struct WindowState {
+    std::unique_ptr<Window> window;
+    std::vector<Listener> listeners;
+    int nextListenerId = 1;
+    std::chrono::steady_clock::time_point lastFrameEnd{};
+};
+
+WindowState& State() {
+    static WindowState state;
+    return state;
+}
+
+} // namespace
+
+/// The window's three places in the frame: event poll (first), swap (after ImGui) and pacing.
+class WindowSystem {
+public:
+    class Poll final : public EngineSystem {
+    public:
+        void BeginFrame() override {
+            if (Window* w = Window::Current()) w->PollEvents();
+        }
+    };
+    class Swap final : public EngineSystem {
+    public:
+        void Render() override {
+            if (Window* w = Window::Current()) w->Swap();
+        }
+        void EndFrame() override {
+            if (!Window::Current()) return;
+            // Holds the loop to the target frame rate when vsync does not (offscreen, Xvfb, no vsync).
+            const int fps = Application::targetFrameRate();
+            auto& last = State().lastFrameEnd;
+            const auto now = std::chrono::steady_clock::now();
+            if (fps > 0 && last != std::chrono::steady_clock::time_point{}) {
+                const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(1.0 / fps));
+                if (now - last < frame) std::this_thread::sleep_until(last + frame);
+            }
+            last = std::chrono::steady_clock::now();
+        }
+    };
+    static Poll poll;
+    static Swap swap;
+};
+
+WindowSystem::Poll WindowSystem::poll;
+WindowSystem::Swap WindowSystem::swap;
+
+Window* Window::Create(const WindowDesc& desc) {
+    WindowState& s = State();
+    if (Application::isHeadless()) {
+        Log::Info("headless run: no window");
+        return nullptr;
+    }
+    if (s.window) {
+        Log::Error("a window is already open");
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error("cannot start SDL video: {}", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    if (desc.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (desc.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+    SDL_Window* sdlWindow =
+        SDL_CreateWindow(desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         std::max(1, desc.width), std::max(1, desc.height), flags);
+    if (!sdlWindow) {
+        Log::Error("cannot open the window: {}", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
+    if (!context) {
+        Log::Error("cannot create an OpenGL 3.3 core context: {}", SDL_GetError());
+        SDL_DestroyWindow(sdlWindow);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(sdlWindow, context);
+    if (SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0) != 0 && desc.vsync)
+        Log::Info("vsync not available: {}", SDL_GetError());
+
+    s.window.reset(new Window());
+    Window& w = *s.window;
+    w.window_ = sdlWindow;
+    w.context_ = context;
+    w.RefreshSize();
+    Log::Info("window {}x{} px, video driver {}, {}", w.drawableWidth_, w.drawableHeight_, w.videoDriver(),
+              w.rendererName());
+
+    Engine::AddSystem(&WindowSystem::poll, EventPollOrder);
+    Engine::AddSystem(&WindowSystem::swap, SwapOrder);
+    SceneRenderer::Install();
+    ImGuiLayer::AttachWindow(sdlWindow, context);
+    DebugOverlay::Install();
+    return &w;
+}
+
+Window* Window::Current() {
+    return State().window.get();
+}
+
+void Window::Destroy() {
+    WindowState& s = State();
+    if (!s.window) return;
+    ImGuiLayer::DetachWindow();
+    SceneRenderer::ReleaseGpu();
+    Engine::RemoveSystem(&WindowSystem::poll);
+    Engine::RemoveSystem(&WindowSystem::swap);
+    s.window.reset();
+    s.lastFrameEnd = {};
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+int Window::AddEventListener(EventListener listener) {
+    WindowState& s = State();
+    const int id = s.nextListenerId++;
+    s.listeners.push_back({id, std::move(listener)});
+    return id;
+}
+
+void Window::RemoveEventListener(int id) {
+    auto& l = State().listeners;
+    l.erase(std::remove_if(l.begin(), l.end(), [id](const Listener& x) { return x.id == id; }), l.end());
+}
+
+void Window::DispatchEvent(const SDL_Event& event) {
+    if (Window* w = Current()) w->HandleOwnEvent(event);
+    // A listener may add or remove listeners; walk a copy of this moment's list.
+    const std::vector<Listener> listeners = State().listeners;
+    for (const Listener& l : listeners)
+        l.callback(event);
+}
+
+void Window::PollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        DispatchEvent(event);
+}
+
+void Window::HandleOwnEvent(const SDL_Event& event) {
+    if (event.type == SDL_QUIT) {
+        Application::Quit();
+        return;
+    }
+    if (event.type != SDL_WINDOWEVENT) return;
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        Engine::SendApplicationFocus(true);
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        Engine::SendApplicationFocus(false);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        Engine::SendApplicationPause(true);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        Engine::SendApplicationPause(false);
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+        RefreshSize();
+        break;
+    default:
+        break;
+    }
+}
+
+void Window::RefreshSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    drawableWidth_ = std::max(1, w);
+    drawableHeight_ = std::max(1, h);
+    float dpi = 0.f;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) dpi = 0.f;
+    Screen::SetSize(drawableWidth_, drawableHeight_, dpi);
+}
+
+bool Window::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+    width = drawableWidth_;
+    height = drawableHeight_;
+    std::vector<std::uint8_t> bottomUp(static_cast<std::size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+        Log::Error("glReadPixels failed (GL error {:#x})", error);
+        return false;
+    }
+    // GL rows start at the bottom; pictures start at the top.
+    rgba.resize(bottomUp.size());
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(bottomUp.data() + row * (height - 1 - y), row, rgba.data() + row * y);
+    return true;
+}
+
+void Window::RunBeforeSwap(std::function<void()> action) {
+    beforeSwap_.push_back(std::move(action));
+}
+
+void Window::Swap() {
+    auto actions = std::move(beforeSwap_);
+    beforeSwap_.clear();
+    for (auto& action : actions)
+        action();
+    SDL_GL_SwapWindow(window_);
+}
+
+std::string Window::videoDriver() const {
+    const char* name = SDL_GetCurrentVideoDriver();
+    return name ? name : "";
+}
+
+std::string Window::rendererName() const {
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return std::string(renderer ? renderer : "?") + ", GL " + (version ? version : "?");
+}
+
+} // namespace engine
