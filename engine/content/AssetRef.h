@@ -17,8 +17,6 @@ namespace engine {
 /// ("cannot load prefab ...") rather than one that stops the whole table from loading. In content:
 /// {"prefab": "Prefabs/CircleArena/CircleArena"}, {"asset": "IDResource"} or null.
 template <class T> class AssetRef {
-    static_assert(std::is_base_of_v<Object, T>, "AssetRef names a prefab (GameObject) or a data asset");
-
 public:
     AssetRef() = default;
     explicit AssetRef(std::string path) : path_(std::move(path)) {}
@@ -30,6 +28,8 @@ public:
     /// The template or asset, loaded on the first call and kept; null when the path is empty, or with
     /// an error in the log when the file is missing or broken.
     T* Get() const {
+        // Checked here, not on the class: a data asset may hold an AssetRef to its own type.
+        static_assert(std::is_base_of_v<Object, T>, "AssetRef names a prefab (GameObject) or a data asset");
         if (path_.empty()) return nullptr;
         if (T* cached = cached_.get()) return cached;
         LoadResult result = Resources::TryLoad(path_);

@@ -1,6 +1,7 @@
 #include "engine/content/JsonFile.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -23,6 +24,27 @@ std::pair<std::size_t, std::size_t> LineAndColumn(const std::string& text, std::
         }
     }
     return {line, column};
+}
+
+// The library reports the position after the offending token; editors want its first character.
+std::size_t TokenStart(const std::string& text, std::size_t last) {
+    if (last >= text.size()) return last;
+    auto isWordChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '+' || c == '-';
+    };
+    if (text[last] == '"') {
+        for (std::size_t i = last; i-- > 0;) {
+            std::size_t backslashes = 0;
+            while (backslashes < i && text[i - 1 - backslashes] == '\\')
+                ++backslashes;
+            if (text[i] == '"' && backslashes % 2 == 0) return i;
+        }
+        return last;
+    }
+    std::size_t start = last;
+    while (start > 0 && isWordChar(text[start]) && isWordChar(text[start - 1]))
+        --start;
+    return start;
 }
 
 // The library's message after its "[json.exception...] parse error at line L, column C: " prefix.
@@ -95,7 +117,7 @@ JsonFile JsonFile::Parse(const std::string& text, const std::string& label) {
     try {
         file.value = nlohmann::json::parse(text, DuplicateKeyCheck(duplicates));
     } catch (const nlohmann::json::parse_error& e) {
-        const auto [line, column] = LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1);
+        const auto [line, column] = LineAndColumn(text, TokenStart(text, e.byte == 0 ? 0 : e.byte - 1));
         file.errors.push_back(label + ":" + std::to_string(line) + ":" + std::to_string(column) +
                               ": malformed JSON: " + ParseProblem(e.what()));
         file.value = nullptr;
