@@ -1,0 +1,247 @@
+#include "engine/audio/MixerAudioBackend.h"
+
+#include "engine/audio/WavFile.h"
+#include "engine/core/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+int MixerVolume(float gain) {
+    return static_cast<int>(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f);
+}
+
+/// Effects are device-format copies of their clips on mixer channels; music is one Mix_Music read
+/// from a WAV image in memory, which is freed only after Mix_FreeMusic.
+class MixerAudioBackend final : public AudioBackend {
+public:
+    static constexpr int ChannelCount = 32;
+
+    MixerAudioBackend() {
+        Mix_AllocateChannels(ChannelCount);
+        Mix_QuerySpec(&deviceFrequency_, &deviceFormat_, &deviceChannels_);
+        channelOwner_.assign(ChannelCount, 0);
+    }
+
+    ~MixerAudioBackend() override {
+        // After SDL_Quit the device is gone already; only the memory is left to free.
+        const bool open = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+        if (open) {
+            Mix_HaltChannel(-1);
+            Mix_HaltMusic();
+        }
+        if (music_) Mix_FreeMusic(music_);
+        musicImage_.clear();
+        for (auto& [id, chunk] : chunks_)
+            Mix_FreeChunk(chunk.chunk);
+        if (open) {
+            Mix_CloseAudio();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+    }
+
+    const char* name() const override { return "mixer"; }
+
+    VoiceId Start(const VoiceDesc& desc) override {
+        if (!desc.clip) return 0;
+        return desc.stream ? StartMusic(desc) : StartChannel(desc);
+    }
+
+    void Stop(VoiceId voice) override {
+        if (voice != 0 && voice == musicVoice_) {
+            Mix_HaltMusic();
+            musicVoice_ = 0;
+        } else if (int channel = ChannelOf(voice); channel >= 0) {
+            Mix_HaltChannel(channel);
+            Release(voice);
+        }
+    }
+
+    void SetPaused(VoiceId voice, bool paused) override {
+        if (voice != 0 && voice == musicVoice_)
+            paused ? Mix_PauseMusic() : Mix_ResumeMusic();
+        else if (int channel = ChannelOf(voice); channel >= 0)
+            paused ? Mix_Pause(channel) : Mix_Resume(channel);
+    }
+
+    void SetGain(VoiceId voice, float gain) override {
+        if (voice != 0 && voice == musicVoice_)
+            Mix_VolumeMusic(MixerVolume(gain));
+        else if (int channel = ChannelOf(voice); channel >= 0)
+            Mix_Volume(channel, MixerVolume(gain));
+    }
+
+    bool IsPlaying(VoiceId voice) const override {
+        if (voice == 0) return false;
+        if (voice == musicVoice_) return Mix_PlayingMusic() != 0;
+        const int channel = ChannelOf(voice);
+        return channel >= 0 && Mix_Playing(channel) != 0;
+    }
+
+    void Update(float) override {
+        for (auto it = voices_.begin(); it != voices_.end();) {
+            if (Mix_Playing(it->second) == 0) {
+                channelOwner_[it->second] = 0;
+                it = voices_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (musicVoice_ && !Mix_PlayingMusic()) musicVoice_ = 0;
+    }
+
+    void StopAll() override {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        voices_.clear();
+        channelOwner_.assign(ChannelCount, 0);
+        musicVoice_ = 0;
+    }
+
+private:
+    struct Chunk {
+        AudioClipPtr clip;      // keeps the id unique while the copy exists
+        std::vector<Uint8> pcm; // device format; Mix_QuickLoad_RAW does not copy it
+        Mix_Chunk* chunk = nullptr;
+    };
+
+    int ChannelOf(VoiceId voice) const {
+        auto it = voices_.find(voice);
+        return it == voices_.end() ? -1 : it->second;
+    }
+
+    void Release(VoiceId voice) {
+        if (auto it = voices_.find(voice); it != voices_.end()) {
+            channelOwner_[it->second] = 0;
+            voices_.erase(it);
+        }
+    }
+
+    Mix_Chunk* ChunkFor(const AudioClipPtr& clip) {
+        if (auto it = chunks_.find(clip->id()); it != chunks_.end()) return it->second.chunk;
+        const auto samples = clip->samples();
+        if (samples.empty()) return nullptr;
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip->channels()), clip->frequency(),
+                              deviceFormat_, static_cast<Uint8>(deviceChannels_), deviceFrequency_) < 0) {
+            Log::Error("Sound clip \"{}\" cannot be converted for the device: {}", clip->name(),
+                       SDL_GetError());
+            return nullptr;
+        }
+        const std::size_t bytes = samples.size() * sizeof(std::int16_t);
+        Chunk entry;
+        entry.clip = clip;
+        entry.pcm.resize(bytes * static_cast<std::size_t>(cvt.len_mult));
+        std::memcpy(entry.pcm.data(), samples.data(), bytes);
+        Uint32 length = static_cast<Uint32>(bytes);
+        if (cvt.needed) {
+            cvt.buf = entry.pcm.data();
+            cvt.len = static_cast<int>(bytes);
+            if (SDL_ConvertAudio(&cvt) < 0) {
+                Log::Error("Sound clip \"{}\" cannot be converted for the device: {}", clip->name(),
+                           SDL_GetError());
+                return nullptr;
+            }
+            length = static_cast<Uint32>(cvt.len_cvt);
+        }
+        entry.chunk = Mix_QuickLoad_RAW(entry.pcm.data(), length);
+        if (!entry.chunk) {
+            Log::Error("Sound clip \"{}\" cannot be handed to the mixer: {}", clip->name(), Mix_GetError());
+            return nullptr;
+        }
+        Mix_Chunk* chunk = entry.chunk;
+        chunks_.emplace(clip->id(), std::move(entry));
+        return chunk;
+    }
+
+    VoiceId StartChannel(const VoiceDesc& desc) {
+        Mix_Chunk* chunk = ChunkFor(desc.clip);
+        if (!chunk) return 0;
+        // Pick the channel ourselves so its volume is set before the first sample is mixed.
+        int channel = -1;
+        for (int c = 0; c < ChannelCount && channel < 0; ++c)
+            if (!Mix_Playing(c)) channel = c;
+        if (channel < 0) return 0; // every channel busy: the sound is dropped, as on any mixer
+        Release(channelOwner_[channel]);
+        Mix_Volume(channel, MixerVolume(desc.gain));
+        if (Mix_PlayChannel(channel, chunk, desc.loop ? -1 : 0) < 0) return 0;
+        const VoiceId id = NewVoiceId();
+        voices_[id] = channel;
+        channelOwner_[channel] = id;
+        return id;
+    }
+
+    VoiceId StartMusic(const VoiceDesc& desc) {
+        if (music_ && musicClip_ != desc.clip->id()) {
+            Mix_HaltMusic();
+            Mix_FreeMusic(music_);
+            music_ = nullptr;
+            musicImage_.clear();
+        }
+        if (!music_) {
+            musicImage_ = EncodeWav(desc.clip->samples(), desc.clip->channels(), desc.clip->frequency());
+            SDL_RWops* rw = SDL_RWFromConstMem(musicImage_.data(), static_cast<int>(musicImage_.size()));
+            music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+            if (!music_) {
+                Log::Error("Music \"{}\" cannot be streamed: {}", desc.clip->name(), Mix_GetError());
+                musicImage_.clear();
+                return 0;
+            }
+            musicClip_ = desc.clip->id();
+        }
+        Mix_VolumeMusic(MixerVolume(desc.gain));
+        if (Mix_PlayMusic(music_, desc.loop ? -1 : 1) < 0) {
+            Log::Error("Music \"{}\" cannot be played: {}", desc.clip->name(), Mix_GetError());
+            return 0;
+        }
+        musicVoice_ = NewVoiceId();
+        return musicVoice_;
+    }
+
+    int deviceFrequency_ = 0;
+    Uint16 deviceFormat_ = 0;
+    int deviceChannels_ = 0;
+    std::unordered_map<std::uint64_t, Chunk> chunks_; // by clip id
+    std::unordered_map<VoiceId, int> voices_;         // channel voices → channel
+    std::vector<VoiceId> channelOwner_;               // channel → voice, 0 when free
+    Mix_Music* music_ = nullptr;
+    std::uint64_t musicClip_ = 0;
+    std::vector<std::uint8_t> musicImage_;
+    VoiceId musicVoice_ = 0;
+};
+
+/// Empty when the device opened; the reason otherwise (the audio subsystem is shut again then).
+std::string OpenDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        std::string problem = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return problem;
+    }
+    return {};
+}
+
+} // namespace
+
+std::unique_ptr<AudioBackend> CreateMixerAudioBackend(std::string* error) {
+    if (std::string problem = OpenDevice(); !problem.empty()) {
+        Log::Warning("No sound device ({}); using SDL's dummy audio driver", problem);
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (std::string again = OpenDevice(); !again.empty()) {
+            if (error) *error = problem + "; dummy driver: " + again;
+            return nullptr;
+        }
+    }
+    Log::Info("Sound through SDL_mixer on the \"{}\" audio driver", SDL_GetCurrentAudioDriver());
+    return std::make_unique<MixerAudioBackend>();
+}
+
+} // namespace engine
