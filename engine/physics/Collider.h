@@ -68,18 +68,23 @@ public:
 protected:
     /// Asks the physics world to rebuild this collider's shape now (a shape field changed).
     void MarkShapeChanged();
-    /// Adds the local-space triangles of a unit description, transformed by the object's matrix.
+    /// Adds local triangles (wound as AppendWorldTriangles says) moved by `localToWorld`.
     static void AppendTransformed(const Matrix4& localToWorld, const std::vector<Vector3>& localVertices,
                                   const std::vector<int>& localIndices, std::vector<Vector3>& vertices,
                                   std::vector<int>& indices);
+    /// Adds a capsule (a sphere when `halfSegment` is 0) running along the frame's y axis.
+    static void AppendRound(const Matrix4& frame, float radius, float halfSegment, std::vector<Vector3>& vertices,
+                            std::vector<int>& indices);
 
 private:
     friend class PhysicsWorld;
     /// A new Bullet shape for the current fields at `lossyScale`, centred on LocalCenter; the
-    /// caller owns it. `dynamicBody`: the shape will move under dynamic physics (no concave mesh).
-    virtual btCollisionShape* CreateShape(const Vector3& lossyScale, bool dynamicBody) const = 0;
-    /// The shape fields (centre, sizes, material) packed for change detection.
+    /// caller owns it. `underRigidbody`: the shape moves with a Rigidbody (no concave mesh).
+    virtual btCollisionShape* CreateShape(const Vector3& lossyScale, bool underRigidbody) const = 0;
+    /// Appends the kind's own fields (centre, sizes) to `key`, for change detection.
     virtual void ShapeKey(std::vector<float>& key) const = 0;
+    /// Every field that shapes the Bullet object, packed into `key` (replacing its content).
+    void FullKey(std::vector<float>& key) const;
     /// Centre of the shape in the object's local space.
     virtual Vector3 LocalCenter() const = 0;
     /// Volume of the scaled shape in cubic metres (weights the centre of mass of compounds).

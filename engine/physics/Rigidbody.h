@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 
@@ -113,7 +114,18 @@ public:
 
 private:
     friend class PhysicsWorld;
+    /// The body with every pending change applied, or null while out of the world.
+    PhysicsBody* Live() const;
+
     PhysicsBody* body_ = nullptr; // null while the object is inactive or out of the world
+};
+
+/// In content, constraints are a name ("FreezeRotation"), a list of names, or an int of bits.
+template <> struct FieldTraits<RigidbodyConstraints> {
+    static std::string KindName() { return "rigidbody constraints"; }
+    static void Copy(const RigidbodyConstraints& s, RigidbodyConstraints& d, const CloneMap&) { d = s; }
+    static void Read(const nlohmann::json& v, RigidbodyConstraints& d, FieldReader& r);
+    static nlohmann::json Write(const RigidbodyConstraints& s, FieldWriter&);
 };
 
 } // namespace engine

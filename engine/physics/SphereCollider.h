@@ -16,7 +16,7 @@ public:
     void AppendWorldTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const override;
 
 private:
-    btCollisionShape* CreateShape(const Vector3& lossyScale, bool dynamicBody) const override;
+    btCollisionShape* CreateShape(const Vector3& lossyScale, bool underRigidbody) const override;
     void ShapeKey(std::vector<float>& key) const override;
     Vector3 LocalCenter() const override { return center; }
     float Volume(const Vector3& lossyScale) const override;

@@ -1,0 +1,27 @@
+#pragma once
+
+// Internal to engine/physics: conversions between our maths types and Bullet's.
+
+#include "engine/core/Math.h"
+
+#include <btBulletDynamicsCommon.h>
+
+namespace engine::bullet {
+
+inline btVector3 ToBullet(const Vector3& v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion ToBullet(const Quaternion& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline btTransform ToBullet(const Vector3& p, const Quaternion& q) {
+    return btTransform(ToBullet(q), ToBullet(p));
+}
+inline Vector3 FromBullet(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quaternion FromBullet(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
+
+} // namespace engine::bullet
