@@ -45,7 +45,7 @@ TEST_F(SoundControllerTest, FirstRunHasBothSwitchesOnAndBothSourcesAudible) {
     EXPECT_TRUE(SoundController::SoundEnable());
     EXPECT_FALSE(rig.music->mute);
     EXPECT_FALSE(rig.sfx->mute);
-    EXPECT_EQ(SoundController::Instance(), rig.controller);
+    EXPECT_EQ(SoundController::Instance(), rig.controller.get());
 }
 
 TEST_F(SoundControllerTest, SwitchesPersistAndBroadcastOnEveryWrite) {
@@ -137,9 +137,9 @@ TEST_F(SoundControllerTest, TheFirstControllerSurvivesAndALaterOneDestroysItsOwn
     EXPECT_EQ(first.object->scene(), &SceneManager::persistentScene());
 
     auto second = MakeController("second");
-    const Ref<GameObject> secondObject = second.object;
-    EXPECT_FALSE(secondObject) << "destroyed as it was created";
-    EXPECT_EQ(SoundController::Instance(), first.controller);
+    EXPECT_FALSE(second.object) << "destroyed as it was created";
+    EXPECT_FALSE(second.music);
+    EXPECT_EQ(SoundController::Instance(), first.controller.get());
 
     // The survivor still works.
     SoundController::SetSfxEnable(false);

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 
 #include <string>
 #include <vector>
@@ -12,28 +13,29 @@
 namespace soundtest {
 
 /// A controller object as content builds it: a looping music source, an effects source and the
-/// controller, woken together once the references are set.
+/// controller, woken together once the references are set. Refs, since a duplicate controller
+/// destroys its object as it wakes.
 struct ControllerRig {
-    engine::GameObject* object = nullptr;
-    tarvix::common::SoundController* controller = nullptr;
-    engine::AudioSource* music = nullptr;
-    engine::AudioSource* sfx = nullptr;
+    engine::Ref<engine::GameObject> object;
+    engine::Ref<tarvix::common::SoundController> controller;
+    engine::Ref<engine::AudioSource> music;
+    engine::Ref<engine::AudioSource> sfx;
 };
 
 inline ControllerRig MakeController(const std::string& name = "SoundController") {
-    ControllerRig rig;
-    rig.object = engine::GameObject::Create(name);
-    rig.object->SetActive(false);
-    rig.music = rig.object->AddComponent<engine::AudioSource>();
-    rig.music->playOnAwake = false;
-    rig.music->loop = true;
-    rig.music->stream = true;
-    rig.sfx = rig.object->AddComponent<engine::AudioSource>();
-    rig.sfx->playOnAwake = false;
-    rig.controller = rig.object->AddComponent<tarvix::common::SoundController>();
-    rig.controller->music = rig.music;
-    rig.controller->sfx = rig.sfx;
-    rig.object->SetActive(true);
+    engine::GameObject* object = engine::GameObject::Create(name);
+    object->SetActive(false);
+    auto* music = object->AddComponent<engine::AudioSource>();
+    music->playOnAwake = false;
+    music->loop = true;
+    music->stream = true;
+    auto* sfx = object->AddComponent<engine::AudioSource>();
+    sfx->playOnAwake = false;
+    auto* controller = object->AddComponent<tarvix::common::SoundController>();
+    controller->music = music;
+    controller->sfx = sfx;
+    ControllerRig rig{object, controller, music, sfx};
+    object->SetActive(true);
     return rig;
 }
 
