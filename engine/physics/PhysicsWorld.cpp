@@ -243,6 +243,17 @@ void PhysicsWorld::AddToBullet(PhysicsBody& body) {
 
 void PhysicsWorld::RemoveFromBullet(PhysicsBody& body) {
     if (!body.inWorld || !bullet_) return;
+    // Whatever rests on the body would sleep on in mid-air once it is gone: wake it.
+    btDispatcher& dispatcher = *bullet_->world.getDispatcher();
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* other = m->getBody0() == body.object.get()   ? m->getBody1()
+                                         : m->getBody1() == body.object.get() ? m->getBody0()
+                                                                              : nullptr;
+        if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+    }
+    // Re-added (new shape, new layers), it must look at its surroundings afresh too.
+    if (!body.object->isStaticOrKinematicObject()) body.object->activate(true);
     // Removal purges the body's contact pairs and manifolds from Bullet's caches.
     if (btRigidBody* rigid = body.rigid())
         bullet_->world.removeRigidBody(rigid);

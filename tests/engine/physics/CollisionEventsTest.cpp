@@ -111,10 +111,11 @@ TEST_F(CollisionEvents, DisabledColliderNeitherCollidesNorTriggers) {
     zone->SetEnabled(false);
     Rigidbody* ball = Ball("Ball", {0.f, 0.6f, 0.f});
     auto* log = Add<ContactRecorder>(ball);
-    Steps(50);
+    Steps(200);
     ASSERT_EQ(log->Count("CollisionEnter Ground"), 1);
+    ASSERT_TRUE(ball->IsSleeping());
 
-    // Switching the ground off drops the ball through it and through the disabled trigger.
+    // Switching the ground off drops the ball (asleep by now) through it and the disabled trigger.
     ground->SetEnabled(false);
     Steps(60);
     EXPECT_LT(ball->transform().position().y, -5.f);
