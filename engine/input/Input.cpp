@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/render/Window.h"
 
 #include <utility>
 
@@ -14,7 +15,11 @@ namespace {
 /// Rebuilds the frame's input state first thing in the frame.
 class InputSystem final : public EngineSystem {
 public:
-    InputSystem() { Engine::AddSystem(this, Input::SystemOrder); }
+    InputSystem() {
+        Engine::AddSystem(this, Input::SystemOrder);
+        // The window polls its events first thing in the frame (before this system) and hands them over.
+        Window::AddEventListener([](const SDL_Event& event) { Input::FeedSdlEvent(event); });
+    }
 
     void BeginFrame() override {
         const bool scripted = ScriptedInput::active();

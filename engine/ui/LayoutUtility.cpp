@@ -1,0 +1,62 @@
+#include "engine/ui/LayoutUtility.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/LayoutInterfaces.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+bool Live(const Component& c) {
+    return !dynamic_cast<const Behaviour*>(&c) || c.isActiveAndEnabled();
+}
+
+template <class Get> float Property(const RectTransform& rect, Get get) {
+    float best = 0.f;
+    int bestPriority = -1000000;
+    for (const auto& c : rect.gameObject().components()) {
+        const auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+        if (!e || c->destroying() || !Live(*c)) continue;
+        const float v = get(*e);
+        if (v < 0.f) continue;
+        const int priority = e->layoutPriorityValue();
+        if (priority > bestPriority) {
+            best = v;
+            bestPriority = priority;
+        } else if (priority == bestPriority) {
+            best = std::max(best, v);
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+float LayoutUtility::GetMinSize(const RectTransform& rect, int axis) {
+    return axis == 0 ? Property(rect, [](const ILayoutElement& e) { return e.layoutMinWidth(); })
+                     : Property(rect, [](const ILayoutElement& e) { return e.layoutMinHeight(); });
+}
+
+float LayoutUtility::GetPreferredSize(const RectTransform& rect, int axis) {
+    const float preferred =
+        axis == 0 ? Property(rect, [](const ILayoutElement& e) { return e.layoutPreferredWidth(); })
+                  : Property(rect, [](const ILayoutElement& e) { return e.layoutPreferredHeight(); });
+    return std::max(preferred, GetMinSize(rect, axis));
+}
+
+float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
+    return axis == 0 ? Property(rect, [](const ILayoutElement& e) { return e.layoutFlexibleWidth(); })
+                     : Property(rect, [](const ILayoutElement& e) { return e.layoutFlexibleHeight(); });
+}
+
+bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
+    for (const auto& c : rect.gameObject().components())
+        if (const auto* i = dynamic_cast<const ILayoutIgnorer*>(c.get()); i && Live(*c) && i->IgnoresLayout())
+            return true;
+    return false;
+}
+
+} // namespace engine

@@ -1,0 +1,114 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+
+ENGINE_ENUM_NAMES(engine::Selectable::Transition, {engine::Selectable::Transition::None, "None"},
+                  {engine::Selectable::Transition::ColorTint, "ColorTint"});
+
+namespace engine {
+
+ENGINE_REGISTER_TYPE(Selectable, "Selectable") {
+    type.Field("interactable", &Selectable::interactable)
+        .Field("transition", &Selectable::transition)
+        .Field("targetGraphic", &Selectable::targetGraphic)
+        .Field("normalColor", &Selectable::normalColor)
+        .Field("highlightedColor", &Selectable::highlightedColor)
+        .Field("pressedColor", &Selectable::pressedColor)
+        .Field("disabledColor", &Selectable::disabledColor)
+        .Field("colorMultiplier", &Selectable::colorMultiplier)
+        .Field("fadeDuration", &Selectable::fadeDuration);
+}
+
+ENGINE_REGISTER_TYPE(Button, "Button") {
+    type.Base<Selectable>().Field("onClick", &Button::onClick);
+}
+
+void Selectable::Awake() {
+    if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+}
+
+bool Selectable::IsInteractable() const {
+    return interactable && CanvasGroup::EffectOn(gameObject()).interactable;
+}
+
+Selectable::SelectionState Selectable::currentSelectionState() const {
+    if (!IsInteractable()) return SelectionState::Disabled;
+    if (pointerDown_) return SelectionState::Pressed;
+    if (pointerInside_) return SelectionState::Highlighted;
+    return SelectionState::Normal;
+}
+
+void Selectable::RefreshState(bool instant) {
+    const SelectionState state = currentSelectionState();
+    if (shownOnce_ && state == shown_ && !instant) return;
+    shown_ = state;
+    shownOnce_ = true;
+    Graphic* graphic = targetGraphic.get();
+    if (!graphic || transition != Transition::ColorTint) return;
+    Color c = normalColor;
+    switch (state) {
+    case SelectionState::Normal:
+        c = normalColor;
+        break;
+    case SelectionState::Highlighted:
+        c = highlightedColor;
+        break;
+    case SelectionState::Pressed:
+        c = pressedColor;
+        break;
+    case SelectionState::Disabled:
+        c = disabledColor;
+        break;
+    }
+    graphic->CrossFadeColor(c * colorMultiplier, instant ? 0.f : fadeDuration, true);
+}
+
+void Selectable::OnEnable() {
+    RefreshState(true);
+}
+
+void Selectable::OnDisable() {
+    pointerDown_ = pointerInside_ = false;
+    if (Graphic* graphic = targetGraphic.get(); graphic && transition == Transition::ColorTint)
+        graphic->CrossFadeColor(Color(1.f), 0.f, true);
+    shownOnce_ = false;
+}
+
+void Selectable::Update() {
+    // Catches changes of `interactable` and of canvas groups above.
+    RefreshState(false);
+}
+
+void Selectable::OnPointerDown(PointerEventData&) {
+    pointerDown_ = true;
+    RefreshState(false);
+}
+
+void Selectable::OnPointerUp(PointerEventData&) {
+    pointerDown_ = false;
+    RefreshState(false);
+}
+
+void Selectable::OnPointerEnter(PointerEventData&) {
+    pointerInside_ = true;
+    RefreshState(false);
+}
+
+void Selectable::OnPointerExit(PointerEventData&) {
+    pointerInside_ = false;
+    RefreshState(false);
+}
+
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
+}
+
+void Button::Press() {
+    if (!isActiveAndEnabled() || !IsInteractable()) return;
+    onClick.Invoke();
+}
+
+} // namespace engine

@@ -1,0 +1,146 @@
+#include "engine/ui/Sprite.h"
+
+#include "engine/content/ContentPath.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+
+#include <nlohmann/json.hpp>
+#include <stb_image.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace engine {
+
+namespace {
+
+std::map<std::string, std::shared_ptr<SpriteData>, std::less<>>& Cache() {
+    static std::map<std::string, std::shared_ptr<SpriteData>, std::less<>> cache;
+    return cache;
+}
+
+/// content/sprites/manifest.json: {"sprites/panel": {"border": [l, b, r, t], "placeholder": false}}.
+struct ManifestEntry {
+    Vector4 border{0.f};
+    bool placeholder = false;
+};
+
+std::map<std::string, ManifestEntry> ReadManifest(const std::string& contentDir) {
+    std::map<std::string, ManifestEntry> out;
+    std::ifstream in(contentDir + "/sprites/manifest.json");
+    if (!in) return out;
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object()) {
+        Log::Error("sprites/manifest.json: expected {\"sprites\": {...}}");
+        return out;
+    }
+    for (const auto& [path, entry] : doc["sprites"].items()) {
+        ManifestEntry e;
+        if (entry.contains("border") && entry["border"].is_array() && entry["border"].size() == 4)
+            for (int i = 0; i < 4; ++i)
+                e.border[i] = entry["border"][static_cast<std::size_t>(i)].get<float>();
+        e.placeholder = entry.value("placeholder", false);
+        out[path] = e;
+    }
+    return out;
+}
+
+const ManifestEntry* FindInManifest(const std::string& contentDir, const std::string& path) {
+    static std::string manifestDir;
+    static bool read = false;
+    static std::map<std::string, ManifestEntry> manifest;
+    if (!read || manifestDir != contentDir) {
+        manifestDir = contentDir;
+        manifest = ReadManifest(manifestDir);
+        read = true;
+    }
+    auto it = manifest.find(path);
+    return it == manifest.end() ? nullptr : &it->second;
+}
+
+std::shared_ptr<SpriteData> LoadFile(const std::string& contentDir, const std::string& path,
+                                     const std::string& file) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
+    if (!pixels) {
+        Log::Error("Sprite \"" + path + "\": cannot read " + file + " (" + stbi_failure_reason() + ")");
+        return nullptr;
+    }
+    auto data = std::make_shared<SpriteData>();
+    data->path = path;
+    data->width = w;
+    data->height = h;
+    data->pixels.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(pixels);
+    if (const ManifestEntry* e = FindInManifest(contentDir, path)) {
+        data->border = e->border;
+        data->placeholder = e->placeholder;
+    }
+    return data;
+}
+
+} // namespace
+
+Sprite Sprite::Load(std::string_view path) {
+    auto& cache = Cache();
+    if (auto it = cache.find(path); it != cache.end()) return Sprite(it->second);
+    const std::string key(path);
+    if (!IsSafeContentPath(key)) {
+        Log::Error("Sprite \"" + key + "\" is not a path inside the content folder");
+        return {};
+    }
+    std::string file = Application::contentDirectory() + "/" + key;
+    if (!std::filesystem::is_regular_file(file)) file += ".png";
+    auto data = LoadFile(Application::contentDirectory(), key, file);
+    if (!data) return {};
+    cache[key] = data;
+    return Sprite(data);
+}
+
+Sprite Sprite::FromPixels(std::string path, int width, int height, std::vector<std::uint8_t> rgba,
+                          Vector4 border) {
+    auto data = std::make_shared<SpriteData>();
+    data->path = std::move(path);
+    data->width = width;
+    data->height = height;
+    data->pixels = std::move(rgba);
+    data->border = border;
+    return Sprite(data);
+}
+
+void Sprite::ClearCache() {
+    Cache().clear();
+}
+
+const std::string& Sprite::path() const {
+    static const std::string none;
+    return data_ ? data_->path : none;
+}
+
+void FieldTraits<Sprite>::Read(const nlohmann::json& v, Sprite& d, FieldReader& r) {
+    if (v.is_null()) {
+        d = Sprite();
+        return;
+    }
+    auto file = ReadContentFile(v, r, {".png"});
+    if (!file) return;
+    if (auto it = Cache().find(file->path); it != Cache().end()) {
+        d = Sprite::Load(file->path);
+        return;
+    }
+    auto data = LoadFile(r.contentDirectory(), file->path, file->filePath);
+    if (!data) {
+        r.Error("\"" + file->path + "\" is not a readable PNG");
+        return;
+    }
+    Cache()[file->path] = data;
+    d = Sprite::Load(file->path);
+}
+
+nlohmann::json FieldTraits<Sprite>::Write(const Sprite& s, FieldWriter&) {
+    if (!s) return nullptr;
+    return s.path();
+}
+
+} // namespace engine

@@ -1,0 +1,56 @@
+#include "engine/ui/UiEvent.h"
+
+namespace engine::detail {
+
+void ReadPersistentCalls(const nlohmann::json& v, std::vector<PersistentCall>& calls, FieldReader& r) {
+    if (!v.is_array()) {
+        r.Error("expected a list of calls [{\"target\": ..., \"method\": ...}], found " + Describe(v));
+        return;
+    }
+    calls.clear();
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        r.Push("[" + std::to_string(i) + "]");
+        const nlohmann::json& item = v[i];
+        if (!item.is_object() || !item.contains("target") || !item.contains("method") ||
+            !item["method"].is_string()) {
+            r.Error("expected {\"target\": <reference>, \"method\": \"Name\"}, found " + Describe(item));
+            r.Pop();
+            continue;
+        }
+        PersistentCall call;
+        call.method = item["method"].get<std::string>();
+        r.Push("target");
+        Object* target = r.ResolveReference(item["target"]);
+        r.Pop();
+        if (target) {
+            if (!ActionRegistry::Has(typeid(*target), call.method)) {
+                r.Push("method");
+                r.Error("\"" + target->name() + "\" has no action \"" + call.method + "\"");
+                r.Pop();
+            } else {
+                call.target = target;
+                calls.push_back(std::move(call));
+            }
+        }
+        r.Pop();
+    }
+}
+
+nlohmann::json WritePersistentCalls(const std::vector<PersistentCall>& calls, FieldWriter& w) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const PersistentCall& call : calls)
+        out.push_back({{"target", w.WriteReference(call.target.get())}, {"method", call.method}});
+    return out;
+}
+
+void CopyPersistentCalls(const std::vector<PersistentCall>& s, std::vector<PersistentCall>& d,
+                         const CloneMap& map) {
+    d.clear();
+    for (const PersistentCall& call : s) {
+        Object* target = call.target.get();
+        auto it = map.find(target);
+        d.push_back({it == map.end() ? Ref<Object>(target) : Ref<Object>(it->second), call.method});
+    }
+}
+
+} // namespace engine::detail
