@@ -412,6 +412,20 @@ TEST_F(TweenTest, ShakeStaysWithinStrengthAndReturnsToItsStart) {
     }
 }
 
+TEST_F(TweenTest, AnHourLongShakeStaysBoundedAndCompletesBackAtItsStart) {
+    GameObject* camera = Make("camera");
+    camera->transform().SetLocalPosition({0.f, 5.f, -3.f});
+    Tween shake = Tweens::ShakePosition(camera->transform(), 3600.f, 0.2f, 30, 45.f, false, false);
+    for (int i = 0; i < 30; ++i) {
+        Frames(1, Frame);
+        ASSERT_LE(glm::length(camera->transform().localPosition() - Vector3(0.f, 5.f, -3.f)),
+                  0.2f * 1.7321f + 1e-5f);
+    }
+    EXPECT_NE(camera->transform().localPosition(), Vector3(0.f, 5.f, -3.f));
+    shake.Complete();
+    EXPECT_EQ(camera->transform().localPosition(), Vector3(0.f, 5.f, -3.f));
+}
+
 TEST_F(TweenTest, ShakesRepeatAfterAReset) {
     auto path = [this] {
         GameObject* go = Make();
