@@ -1,7 +1,9 @@
 #include "app/HeadlessRunner.h"
 #include "app/RunOptions.h"
+#include "app/WindowedRunner.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Log.h"
 #include "engine/prefs/DataDirectory.h"
 
 #include <CLI/CLI.hpp>
@@ -16,9 +18,25 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", options.seed, "Seed of the game's random generator");
     cli.add_option("--data-dir", dataDir, "Where the preference database and analytics files live");
     cli.add_option("--content-dir", contentDir, "Another copy of the content folder")->check(CLI::ExistingDirectory);
+    std::string screenshot;
+    bool demo = false;
+    cli.add_option("--screenshot", screenshot, "Render --frames frames in a window, write the last to this PNG");
+    cli.add_flag("--demo", demo, "Start in the render demo scene");
     CLI11_PARSE(cli, argc, argv);
 
     engine::Application::SetContentDirectory(contentDir);
     engine::Application::SetPersistentDataPath(engine::DataDirectory::Resolve(dataDir));
+    if (!options.headless) {
+        floatfall::WindowedOptions windowed;
+        windowed.frames = options.frames;
+        windowed.seed = options.seed;
+        windowed.screenshot = screenshot;
+        windowed.demo = demo;
+        return floatfall::RunWindowed(windowed);
+    }
+    if (!screenshot.empty()) {
+        engine::Log::Error("--screenshot needs a window; drop --headless");
+        return 2;
+    }
     return floatfall::RunHeadless(options);
 }

@@ -1,5 +1,6 @@
 #include "engine/render/MaterialLibrary.h"
 
+#include "engine/content/ContentPath.h"
 #include "engine/core/Application.h"
 
 #include <filesystem>
@@ -75,15 +76,6 @@ MaterialLibrary::LoadResult LoadFile(const std::filesystem::path& file, std::str
     return {material, {}};
 }
 
-bool SafeContentPath(std::string_view path) {
-    if (path.empty()) return false;
-    const std::filesystem::path p(path);
-    if (p.is_absolute()) return false;
-    for (const auto& part : p)
-        if (part == "..") return false;
-    return true;
-}
-
 } // namespace
 
 MaterialLibrary::LoadResult MaterialLibrary::Load(std::string_view path) {
@@ -97,7 +89,7 @@ MaterialLibrary::LoadResult MaterialLibrary::Load(std::string_view path,
         std::lock_guard lock(lib.mutex);
         if (auto it = lib.materials.find(path); it != lib.materials.end()) return {it->second, {}};
     }
-    if (!SafeContentPath(path))
+    if (!IsSafeContentPath(path))
         return {nullptr, "material path \"" + std::string(path) + "\" leaves the content folder"};
     const std::filesystem::path file =
         std::filesystem::path(contentDirectory) / (std::string(path) + ".json");

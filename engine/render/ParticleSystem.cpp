@@ -60,11 +60,13 @@ float ParticleSystem::Draw(const MinMax& range) {
 void ParticleSystem::Play(bool withChildren) {
     ForEachSystem(*this, withChildren, [](ParticleSystem& s) {
         if (s.playing_ && s.emitting_) return;
+        // With a fixed seed every play looks the same.
+        if (s.randomSeed != 0) s.seeded_ = false;
         s.SeedIfNeeded();
         s.playing_ = true;
         s.emitting_ = true;
         s.cycleTime_ = 0.f;
-        s.emitDebt_ = 0.f;
+        s.emittedInCycle_ = 0;
         s.nextBurst_ = 0;
         std::stable_sort(s.bursts.begin(), s.bursts.end(),
                          [](const ParticleBurst& a, const ParticleBurst& b) { return a.time < b.time; });
@@ -153,32 +155,36 @@ void ParticleSystem::Simulate(float seconds) {
         p.position += p.velocity * seconds;
         ++i;
     }
+    // Emission is counted from the time into the cycle, not summed per frame, so float steps
+    // cannot lose a particle; a cycle ends within a rounding error of its duration.
+    constexpr float Slack = 1e-4f;
     float remaining = seconds;
     const float cycle = std::max(duration, 1e-3f);
     while (emitting_ && remaining > 0.f) {
         const float span = std::min(remaining, cycle - cycleTime_);
-        const float end = cycleTime_ + span;
-        const bool cycleEnds = end >= cycle;
+        float end = cycleTime_ + span;
+        const bool cycleEnds = end >= cycle - Slack;
+        if (cycleEnds) end = cycle;
         while (nextBurst_ < static_cast<int>(bursts.size()) &&
                (bursts[nextBurst_].time < end || (cycleEnds && bursts[nextBurst_].time <= cycle))) {
             Emit(bursts[nextBurst_].count);
             ++nextBurst_;
         }
-        emitDebt_ += std::max(0.f, rateOverTime) * span;
-        const int count = static_cast<int>(emitDebt_);
-        emitDebt_ -= static_cast<float>(count);
-        Emit(count);
+        const int due = static_cast<int>(std::floor(std::max(0.f, rateOverTime) * end + Slack));
+        Emit(due - emittedInCycle_);
+        emittedInCycle_ = due;
         remaining -= span;
         cycleTime_ = end;
         if (cycleEnds) {
+            emittedInCycle_ = 0;
             if (loop) {
                 cycleTime_ = 0.f;
                 nextBurst_ = 0;
             } else {
-                cycleTime_ = cycle;
                 emitting_ = false;
             }
         }
+        if (remaining <= Slack) break;
     }
     if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
 }

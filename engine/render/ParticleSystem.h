@@ -82,7 +82,8 @@ public:
     /// Colour multiple at birth and at death (linear in between; fade out with alpha 0 at death).
     Color colorOverLifetimeStart{1.f, 1.f, 1.f, 1.f};
     Color colorOverLifetimeEnd{1.f, 1.f, 1.f, 1.f};
-    /// 0: a seed of its own from the effect's creation order (deterministic per run).
+    /// 0: a seed of its own from the order effects first play (deterministic per run); otherwise
+    /// every Play draws the same particles.
     std::uint32_t randomSeed = 0;
 
     /// Starts emitting from the beginning of a cycle; also the child effects when `withChildren`.
@@ -123,10 +124,11 @@ private:
     std::vector<Particle> particles_;
     std::mt19937 random_;
     bool seeded_ = false;
+    std::uint32_t seededWith_ = 0;
     bool playing_ = false;
     bool emitting_ = false;
     float cycleTime_ = 0.f;
-    float emitDebt_ = 0.f;
+    int emittedInCycle_ = 0; // by rate, in the current cycle
     int nextBurst_ = 0;
 };
 

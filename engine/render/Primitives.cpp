@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 #include <mutex>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -303,6 +305,26 @@ std::string KnownNames() {
     return out;
 }
 
+std::vector<std::string_view> ParametersOf(PrimitiveType type) {
+    switch (type) {
+    case PrimitiveType::Box:
+        return {"size"};
+    case PrimitiveType::Sphere:
+        return {"radius", "segments"};
+    case PrimitiveType::Cylinder:
+    case PrimitiveType::Cone:
+    case PrimitiveType::Capsule:
+        return {"radius", "height", "segments"};
+    case PrimitiveType::Plane:
+        return {"size", "subdivisions"};
+    case PrimitiveType::Quad:
+        return {};
+    case PrimitiveType::RingSegment:
+        return {"innerRadius", "outerRadius", "angle", "startAngle", "height", "segments"};
+    }
+    return {};
+}
+
 struct Library {
     std::mutex mutex;
     std::map<std::string, MeshHandle> meshes; // by canonical description
@@ -430,8 +452,17 @@ MeshHandle MeshLibrary::FromJson(const nlohmann::json& value, std::string& error
         return nullptr;
     }
     PrimitiveDesc d = PrimitiveDesc::Of(type);
+    const std::vector<std::string_view> allowed = ParametersOf(type);
     for (const auto& [key, v] : value.items()) {
         if (key == "primitive") continue;
+        if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
+            std::string known;
+            for (std::string_view k : allowed)
+                known += (known.empty() ? "" : ", ") + std::string(k);
+            error = "unknown parameter \"" + key + "\" of a " + name +
+                    (known.empty() ? " (it takes none)" : " (it takes " + known + ")");
+            return nullptr;
+        }
         auto number = [&](float& out) {
             if (!v.is_number()) {
                 error = "\"" + key + "\": expected a number, found " + v.dump();
@@ -472,8 +503,6 @@ MeshHandle MeshLibrary::FromJson(const nlohmann::json& value, std::string& error
             integer(d.segments);
         } else if (key == "subdivisions") {
             integer(d.subdivisions);
-        } else {
-            error = "unknown parameter \"" + key + "\" of a " + name;
         }
         if (!error.empty()) return nullptr;
     }

@@ -90,6 +90,7 @@ void DrawSky(RendererState& s, const Camera& camera, const Matrix4& view, const 
     const Material* sky = RenderSettings::skybox.get();
     if (!sky) return;
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     s.sky.Use();
     s.sky.Set("uInverseViewProjection", glm::inverse(projection * view));
@@ -102,6 +103,7 @@ void DrawSky(RendererState& s, const Camera& camera, const Matrix4& view, const 
     ++s.stats.triangles;
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
 }
 
 void AppendInstance(std::vector<float>& out, const DrawItem& item) {

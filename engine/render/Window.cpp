@@ -167,7 +167,7 @@ void Window::RemoveEventListener(int id) {
 }
 
 void Window::DispatchEvent(const SDL_Event& event) {
-    if (Window* w = Current()) w->HandleOwnEvent(event);
+    HandleOwnEvent(event);
     // A listener may add or remove listeners; walk a copy of this moment's list.
     const std::vector<Listener> listeners = State().listeners;
     for (const Listener& l : listeners)
@@ -201,7 +201,7 @@ void Window::HandleOwnEvent(const SDL_Event& event) {
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_RESIZED:
-        RefreshSize();
+        if (Window* w = Current()) w->RefreshSize();
         break;
     default:
         break;

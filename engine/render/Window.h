@@ -76,7 +76,8 @@ private:
     Window() = default;
     friend class WindowSystem;
     void PollEvents();
-    void HandleOwnEvent(const SDL_Event& event);
+    /// Quit, focus, pause and resize; works without a window so tests can send events.
+    static void HandleOwnEvent(const SDL_Event& event);
     void RefreshSize();
     void Swap();
 

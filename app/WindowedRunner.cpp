@@ -1,0 +1,85 @@
+#include "app/WindowedRunner.h"
+
+#include "app/DemoScene.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Window.h"
+
+#include <chrono>
+#include <cstdlib>
+
+namespace floatfall {
+
+namespace {
+
+/// Screenshots on a machine without a display get a real GL context with no X server.
+void ChooseVideoDriver(const WindowedOptions& options) {
+    if (options.screenshot.empty() || std::getenv("SDL_VIDEODRIVER")) return;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && (!wayland || !*wayland)) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+}
+
+} // namespace
+
+int RunWindowed(const WindowedOptions& options) {
+    ChooseVideoDriver(options);
+    engine::Application::SetHeadless(false);
+    engine::Random::InitState(options.seed);
+    const bool capturing = !options.screenshot.empty();
+
+    engine::WindowDesc desc;
+    // A screenshot run draws as fast as it can; its time is fixed per frame anyway.
+    desc.vsync = !capturing;
+    engine::Window* window = engine::Window::Create(desc);
+    if (!window) {
+        engine::Log::Error(
+            "no window: see the reason above (on a server, try SDL_VIDEODRIVER=offscreen or xvfb-run -a)");
+        return 1;
+    }
+    const int savedFrameRate = engine::Application::targetFrameRate();
+    if (capturing) engine::Application::SetTargetFrameRate(-1);
+
+    if (options.demo)
+        engine::SceneManager::RegisterScene(0, "Demo", BuildDemoScene);
+    else if (engine::SceneManager::sceneCountInBuildSettings() == 0)
+        engine::SceneManager::RegisterScene(0, "Home", [](engine::Scene&) {});
+    engine::SceneManager::LoadSceneImmediate(0);
+
+    const int frames = capturing ? std::max(1, options.frames) : options.frames;
+    bool screenshotWritten = false;
+    const auto start = std::chrono::steady_clock::now();
+    auto last = start;
+    int rendered = 0;
+    while (!engine::Application::quitRequested() && (frames == 0 || rendered < frames)) {
+        if (capturing && rendered == frames - 1)
+            engine::Screenshot::CaptureAtSwap(options.screenshot, [&](bool ok) { screenshotWritten = ok; });
+        const auto now = std::chrono::steady_clock::now();
+        const float elapsed = std::chrono::duration<float>(now - last).count();
+        last = now;
+        engine::Engine::Tick(capturing ? options.frameSeconds
+                                       : (rendered == 0 ? options.frameSeconds : elapsed));
+        ++rendered;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    engine::Log::Info("rendered {} frames in {:.2f} s ({:.1f} frames/s, {}x{}, {})", rendered, seconds,
+                      seconds > 0 ? rendered / seconds : 0.0, window->drawableWidth(),
+                      window->drawableHeight(), window->videoDriver());
+
+    engine::Engine::SendApplicationQuit();
+    engine::Engine::Reset();
+    engine::Window::Destroy();
+    engine::Application::SetTargetFrameRate(savedFrameRate);
+    if (capturing && !screenshotWritten) {
+        engine::Log::Error("screenshot {} was not written", options.screenshot);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace floatfall

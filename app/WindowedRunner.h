@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace floatfall {
+
+/// What a windowed run was asked for.
+struct WindowedOptions {
+    /// Frames to run, then exit; 0 runs until the window closes (a screenshot run makes at least one).
+    int frames = 0;
+    std::uint32_t seed = 20240601u;
+    /// Write the last frame to this PNG file.
+    std::string screenshot;
+    /// Start in the render demo scene instead of the game's first scene.
+    bool demo = false;
+    /// Seconds of game time per frame in screenshot runs, which do not follow the wall clock so
+    /// that the same frames give the same picture.
+    float frameSeconds = 1.f / 60.f;
+};
+
+/// Opens the game window and runs the frame loop; returns the exit code (1 when the window, its
+/// GL context or the screenshot fails).
+int RunWindowed(const WindowedOptions& options);
+
+} // namespace floatfall

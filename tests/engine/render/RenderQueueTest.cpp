@@ -1,0 +1,130 @@
+#include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Primitives.h"
+#include "engine/render/RenderQueue.h"
+#include "tests/support/EngineTest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Material;
+using engine::MaterialHandle;
+using engine::MeshRenderer;
+using engine::Vector3;
+
+class RenderQueueTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::Screen::SetSize(540, 960);
+        GameObject* object = GameObject::Create("Camera");
+        object->transform().SetPosition({0, 0, -20});
+        camera = object->AddComponent<engine::Camera>();
+    }
+    MeshRenderer* Add(const char* mesh, const MaterialHandle& material, const Vector3& position) {
+        GameObject* object = GameObject::Create(mesh);
+        object->transform().SetPosition(position);
+        object->AddComponent<engine::MeshFilter>()->mesh = engine::MeshLibrary::Get(mesh);
+        auto* renderer = object->AddComponent<MeshRenderer>();
+        renderer->materials = {material};
+        return renderer;
+    }
+    engine::Camera* camera = nullptr;
+    engine::RenderQueue queue;
+    MaterialHandle grey = std::make_shared<Material>("Grey", Color(0.5f));
+};
+
+TEST_F(RenderQueueTest, AThousandBoxesOfOneShaderDrawAsOneBatchWhateverTheirColours) {
+    for (int i = 0; i < 1000; ++i) {
+        MeshRenderer* r = Add("box", grey, {(i % 40) * 0.5f - 10.f, (i / 40) * 0.5f - 6.f, 30.f});
+        // Own colours do not split the batch: colour is per instance.
+        if (i % 3 == 0) r->SetMaterialColor(0, Color(i / 1000.f, 0, 0, 1));
+    }
+    queue.Build(*camera);
+    ASSERT_EQ(queue.opaqueBatches().size(), 2u); // the box's sides and its top and bottom
+    EXPECT_EQ(queue.opaqueBatches()[0].count + queue.opaqueBatches()[1].count, 2000);
+    EXPECT_EQ(queue.culledCount(), 0);
+    EXPECT_TRUE(queue.transparentBatches().empty());
+}
+
+TEST_F(RenderQueueTest, BatchesSplitByMeshShaderAndWaterMaterial) {
+    auto unlit = std::make_shared<Material>("Flat", Color(1.f), engine::ShaderKind::Unlit);
+    auto seaA = std::make_shared<Material>("SeaA", Color(0, 0, 1, 1), engine::ShaderKind::Water);
+    auto seaB = std::make_shared<Material>("SeaB", Color(0, 0, 1, 1), engine::ShaderKind::Water);
+    Add("sphere", grey, {0, 0, 0});
+    Add("sphere", grey, {1, 0, 0});
+    Add("sphere", unlit, {2, 0, 0});
+    Add("quad", seaA, {0, 1, 0});
+    Add("quad", seaA, {1, 1, 0});
+    Add("quad", seaB, {2, 1, 0});
+    queue.Build(*camera);
+    std::vector<int> counts;
+    for (const engine::DrawBatch& b : queue.opaqueBatches())
+        counts.push_back(b.count);
+    // Lit spheres together, the unlit one alone, water by material (in no fixed order).
+    ASSERT_EQ(counts.size(), 4u);
+    EXPECT_EQ(counts[0], 2);
+    EXPECT_EQ(counts[1], 1);
+    EXPECT_EQ(counts[2] + counts[3], 3);
+    EXPECT_EQ(std::min(counts[2], counts[3]), 1);
+}
+
+TEST_F(RenderQueueTest, TransparentSurfacesDrawFarthestFirstAfterSortingOrder) {
+    auto glass = std::make_shared<Material>("Glass", Color(1, 1, 1, 0.5f));
+    glass->transparent = true;
+    MeshRenderer* near = Add("box", glass, {0, 0, 0});
+    MeshRenderer* far = Add("box", glass, {0, 0, 30});
+    MeshRenderer* onTop = Add("box", glass, {0, 0, 60});
+    onTop->sortingOrder = 5;
+    queue.Build(*camera);
+    std::vector<float> depths;
+    for (const engine::DrawBatch& b : queue.transparentBatches())
+        if (b.subMesh == 0) depths.push_back(queue.items()[b.first].depth);
+    ASSERT_EQ(depths.size(), 3u);
+    EXPECT_FLOAT_EQ(depths[0], 50.f); // far
+    EXPECT_FLOAT_EQ(depths[1], 20.f); // near
+    EXPECT_FLOAT_EQ(depths[2], 80.f); // highest sorting order last, though farthest
+    (void)near;
+    (void)far;
+}
+
+TEST_F(RenderQueueTest, OnlyEnabledRenderersInsideTheViewAreDrawn) {
+    Add("box", grey, {0, 0, 0});
+    Add("box", grey, {0, 0, -40});  // behind the camera
+    Add("box", grey, {500, 0, 0});  // far to the side
+    Add("box", grey, {0, 0, 5000}); // past the far plane
+    MeshRenderer* off = Add("box", grey, {1, 0, 0});
+    off->SetEnabled(false);
+    MeshRenderer* hidden = Add("box", grey, {-1, 0, 0});
+    hidden->gameObject().SetActive(false);
+    queue.Build(*camera);
+    int drawn = 0;
+    for (const engine::DrawBatch& b : queue.opaqueBatches())
+        drawn += b.count;
+    EXPECT_EQ(drawn, 2); // one box, two sub-meshes
+    EXPECT_EQ(queue.culledCount(), 3);
+}
+
+TEST_F(RenderQueueTest, ExtraSubMeshesUseTheLastMaterial) {
+    auto cut = std::make_shared<Material>("Cut", Color(1, 0, 1, 1));
+    MeshRenderer* one = Add("cylinder", grey, {0, 0, 0});
+    MeshRenderer* two = Add("cylinder", grey, {1, 0, 0});
+    two->materials = {grey, cut};
+    queue.Build(*camera);
+    for (const engine::DrawItem& item : queue.items()) {
+        const bool isTwo = item.model[3].x == 1.f;
+        const Material* expected = (isTwo && item.subMesh == 1) ? cut.get() : grey.get();
+        EXPECT_EQ(item.material, expected) << "renderer " << (isTwo ? 2 : 1) << " sub-mesh " << item.subMesh;
+    }
+    (void)one;
+}
+
+} // namespace

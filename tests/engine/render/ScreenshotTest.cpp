@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+    int r, g, b;
+};
+
+/// A PNG written by the game, read back.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+    /// Pixel at column x, row y counted from the top.
+    Rgb At(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+    template <class Pred> int Count(int x0, int y0, int x1, int y1, Pred pred) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += pred(At(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+bool Load(const fs::path& file, Picture& picture) {
+    int channels = 0;
+    stbi_uc* data = stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 4);
+    if (!data) return false;
+    picture.rgba.assign(data, data + static_cast<std::size_t>(picture.width) * picture.height * 4);
+    stbi_image_free(data);
+    return true;
+}
+
+::testing::AssertionResult Near(const Rgb& actual, const Rgb& expected, int tolerance) {
+    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+        std::abs(actual.b - expected.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "(" << actual.r << ", " << actual.g << ", " << actual.b << ") is not (" << expected.r << ", "
+           << expected.g << ", " << expected.b << ") ± " << tolerance;
+}
+
+Rgb Bytes(float r, float g, float b) {
+    return {static_cast<int>(r * 255.f + 0.5f), static_cast<int>(g * 255.f + 0.5f),
+            static_cast<int>(b * 255.f + 0.5f)};
+}
+
+// The demo scene's colours (app/DemoScene.cpp).
+const Rgb Fog = Bytes(0.7f, 0.8f, 0.9f);
+const Rgb SkyTop = Bytes(0.2f, 0.42f, 0.86f);
+const Rgb SkyHorizon = Bytes(0.9f, 0.93f, 0.98f);
+
+bool IsParticle(const Rgb& c) {
+    return c.r > 225 && c.g > 200 && c.b < 140;
+}
+bool IsMagentaCut(const Rgb& c) {
+    // Lit (0.95, 0.15, 0.55): the red box has far less blue, the violet capsule far more.
+    return c.r > 200 && c.g < 110 && c.b > 120 && c.b < 230;
+}
+
+/// Runs the game binary on the offscreen video driver and reads its screenshot.
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("floatfall-shots-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    /// Renders `frames` frames of the demo into `name`.png; skips the test when no GL context can be made.
+    Picture Demo(const std::string& name, int frames) {
+        const fs::path png = dir / (name + ".png");
+        const fs::path output = dir / (name + ".log");
+        const std::string command = "SDL_VIDEODRIVER=offscreen '" FLOATFALL_BINARY_DIR
+                                    "/app/floatfall' --demo --frames " +
+                                    std::to_string(frames) + " --screenshot '" + png.string() +
+                                    "' --data-dir '" + dir.string() + "' > '" + output.string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        std::stringstream log;
+        log << std::ifstream(output).rdbuf();
+        Picture picture;
+        if (status != 0) {
+            const std::string text = log.str();
+            if (text.find("cannot create an OpenGL") != std::string::npos ||
+                text.find("cannot open the window") != std::string::npos ||
+                text.find("cannot start SDL video") != std::string::npos) {
+                skipped = "no OpenGL 3.3 context on this machine: " + text;
+                return picture;
+            }
+            ADD_FAILURE() << "floatfall failed (" << status << "):\n" << text;
+            return picture;
+        }
+        EXPECT_TRUE(Load(png, picture)) << "no picture at " << png;
+        return picture;
+    }
+
+    fs::path dir;
+    std::string skipped;
+};
+
+TEST_F(ScreenshotTest, TheDemoShowsSkyFogTheLitMeshAndParticlesWhereTheyBelong) {
+    const Picture shot = Demo("demo", 10);
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+    ASSERT_EQ(shot.width, 540);
+    ASSERT_EQ(shot.height, 960);
+
+    // Sky: the top row is a blend of the sky material's two colours, not the fog behind it.
+    const Rgb top = shot.At(270, 4);
+    EXPECT_FALSE(Near(top, Fog, 6)) << "the sky was not drawn";
+    EXPECT_GE(top.r, SkyTop.r - 2);
+    EXPECT_LE(top.r, SkyHorizon.r + 2);
+    EXPECT_GT(top.b, top.r + 40);
+
+    // Far water just under the horizon (about 100 m away, fog ends at 40 m) is all fog.
+    EXPECT_TRUE(Near(shot.At(270, 285), Fog, 3));
+    EXPECT_TRUE(Near(shot.At(60, 285), Fog, 3));
+
+    // The red box is in the middle of the view, lit (brighter than ambient light alone gives).
+    const Rgb box = shot.At(270, 480);
+    EXPECT_GT(box.r, 170);
+    EXPECT_LT(box.g, 90);
+    EXPECT_LT(box.b, 90);
+
+    // Near water at the bottom is blue.
+    const Rgb sea = shot.At(270, 950);
+    EXPECT_GT(sea.b, sea.r + 60);
+
+    // The burst of yellow particles floats to the right of the box.
+    EXPECT_GT(shot.Count(380, 300, 540, 480, IsParticle), 1500);
+    EXPECT_EQ(shot.Count(0, 300, 270, 480, IsParticle), 0);
+
+    // Handedness: the magenta cut face is at x = -0.9, so on the left half of the picture.
+    EXPECT_GT(shot.Count(0, 500, 270, 700, IsMagentaCut), 200);
+    EXPECT_EQ(shot.Count(270, 500, 540, 700, IsMagentaCut), 0);
+}
+
+TEST_F(ScreenshotTest, TheSameFramesGiveTheSamePictureAndTheBurstFadesAway) {
+    const Picture first = Demo("first", 10);
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+    const Picture second = Demo("second", 10);
+    ASSERT_FALSE(first.rgba.empty());
+    EXPECT_TRUE(first.rgba == second.rgba) << "two runs of the same frames differ";
+
+    // The particles live at most 3.5 s: after 4 s of frames none is left.
+    const Picture later = Demo("later", 240);
+    ASSERT_FALSE(later.rgba.empty());
+    EXPECT_EQ(later.Count(380, 300, 540, 480, IsParticle), 0);
+    EXPECT_TRUE(Near(later.At(270, 285), Fog, 3));
+}
+
+} // namespace
