@@ -63,7 +63,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 Bounds Collider::bounds() const {
-    if (PhysicsWorld* world = PhysicsWorld::IfMade(); world && body_) return world->ColliderBounds(*this);
+    if (PhysicsWorld* world = PhysicsWorld::IfMade(); world && isActiveAndEnabled()) return world->ColliderBounds(*this);
     const Vector3 p = transform().TransformPoint(LocalCenter());
     return {p, p};
 }
