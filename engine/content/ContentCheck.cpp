@@ -108,4 +108,15 @@ ContentCheckReport CheckContent(const std::string& contentDirectory) {
     return report;
 }
 
+int RunContentCheck(const std::string& contentDirectory, std::ostream& out) {
+    const ContentCheckReport report = CheckContent(contentDirectory);
+    for (const std::string& e : report.errors)
+        out << "error: " << e << '\n';
+    for (const std::string& n : report.notes)
+        out << "note: " << n << '\n';
+    out << contentDirectory << ": " << report.files << " files checked, " << report.errors.size()
+        << " errors, " << report.notes.size() << " notes\n";
+    return report.ok() ? 0 : 1;
+}
+
 } // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,9 @@ struct ContentCheckReport {
 /// without waking anything), then confirms the target of every lazy reference. Resources loaded before
 /// are dropped first and again afterwards, so each file is read fresh. Files are visited in name order.
 ContentCheckReport CheckContent(const std::string& contentDirectory);
+
+/// `floatfall --check-content`: runs the check and prints every error, every note and a summary line
+/// to `out`. Returns the process exit code: 0 when there is no error, 1 otherwise.
+int RunContentCheck(const std::string& contentDirectory, std::ostream& out);
 
 } // namespace engine
