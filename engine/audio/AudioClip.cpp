@@ -109,8 +109,11 @@ AudioClip::LoadResult AudioClip::Load(std::string_view path) {
 }
 
 AudioClip::LoadResult AudioClip::Load(std::string_view path, const std::string& contentDirectory) {
-    if (!IsSafeContentPath(path))
-        return {nullptr, "\"" + std::string(path) + "\" is not a path inside the content folder"};
+    if (!IsSafeContentPath(path)) {
+        std::string problem = "\"";
+        problem.append(path).append("\" is not a path inside the content folder");
+        return {nullptr, std::move(problem)};
+    }
     const std::string name = WithoutWavExtension(path);
     return LoadFile(name, (std::filesystem::path(contentDirectory) / (name + ".wav")).string());
 }

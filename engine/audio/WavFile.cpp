@@ -7,40 +7,33 @@
 namespace engine {
 
 namespace {
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-void PutU16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
+/// Little-endian, whatever the machine is: WAV is.
+void Put(std::uint8_t* at, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        at[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 } // namespace
 
 std::vector<std::uint8_t> EncodeWav(std::span<const std::int16_t> samples, int channels, int sampleRate) {
+    constexpr std::size_t HeaderBytes = 44;
     const auto dataBytes = static_cast<std::uint32_t>(samples.size() * sizeof(std::int16_t));
-    const auto blockAlign = static_cast<std::uint16_t>(channels * 2);
-    std::vector<std::uint8_t> out;
-    out.reserve(44 + dataBytes);
-    PutTag(out, "RIFF");
-    PutU32(out, 36 + dataBytes);
-    PutTag(out, "WAVE");
-    PutTag(out, "fmt ");
-    PutU32(out, 16);
-    PutU16(out, 1); // integer PCM
-    PutU16(out, static_cast<std::uint16_t>(channels));
-    PutU32(out, static_cast<std::uint32_t>(sampleRate));
-    PutU32(out, static_cast<std::uint32_t>(sampleRate) * blockAlign);
-    PutU16(out, blockAlign);
-    PutU16(out, 16);
-    PutTag(out, "data");
-    PutU32(out, dataBytes);
-    // WAV is little-endian whatever the machine is.
-    for (std::int16_t s : samples)
-        PutU16(out, static_cast<std::uint16_t>(s));
+    const auto blockAlign = static_cast<std::uint32_t>(channels * 2);
+    std::vector<std::uint8_t> out(HeaderBytes + dataBytes);
+    std::uint8_t* h = out.data();
+    std::memcpy(h, "RIFF", 4);
+    Put(h + 4, 36 + dataBytes, 4);
+    std::memcpy(h + 8, "WAVEfmt ", 8);
+    Put(h + 16, 16, 4);
+    Put(h + 20, 1, 2); // integer PCM
+    Put(h + 22, static_cast<std::uint32_t>(channels), 2);
+    Put(h + 24, static_cast<std::uint32_t>(sampleRate), 4);
+    Put(h + 28, static_cast<std::uint32_t>(sampleRate) * blockAlign, 4);
+    Put(h + 32, blockAlign, 2);
+    Put(h + 34, 16, 2);
+    std::memcpy(h + 36, "data", 4);
+    Put(h + 40, dataBytes, 4);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        Put(h + HeaderBytes + 2 * i, static_cast<std::uint16_t>(samples[i]), 2);
     return out;
 }
 
