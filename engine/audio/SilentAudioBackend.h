@@ -4,8 +4,8 @@
 
 #include <cstddef>
 #include <deque>
-#include <string>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace engine {
