@@ -81,6 +81,13 @@ TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
 
 namespace detail {
 
+std::string IndexSegment(std::size_t index) {
+    std::string segment(1, '[');
+    segment += std::to_string(index);
+    segment += ']';
+    return segment;
+}
+
 std::string Describe(const nlohmann::json& v) {
     constexpr std::size_t longest = 40;
     if (v.is_object()) return "an object";

@@ -142,6 +142,8 @@ template <class C> bool RegisterType(std::string name, void (*describe)(TypeBuil
 template <class E> struct EnumNames;
 
 namespace detail {
+/// "[i]", the JSON path segment of a list item.
+std::string IndexSegment(std::size_t index);
 bool ReadNumber(const nlohmann::json& v, double& out, FieldReader& reader, const char* kind);
 void ReadFloats(const nlohmann::json& v, float* out, int count, FieldReader& reader, const char* kind);
 /// A JSON value as error messages show it: scalars as written (long texts cut), "a list", "an object".
@@ -280,7 +282,7 @@ template <class T> struct FieldTraits<std::vector<T>> {
         d.clear();
         d.resize(v.size());
         for (std::size_t i = 0; i < v.size(); ++i) {
-            r.Push("[" + std::to_string(i) + "]");
+            r.Push(detail::IndexSegment(i));
             FieldTraits<T>::Read(v[i], d[i], r);
             r.Pop();
         }
