@@ -92,6 +92,7 @@ void InputField::ActivateInputField() {
     // Code may have written `text` directly since the last edit.
     if (utf8::Encode(chars_) != text) SetText(text);
     focused_ = true;
+    justFocused_ = true;
     textAtFocus_ = text;
     blink_ = 0.f;
     if (onFocusSelectAll) {
@@ -130,7 +131,7 @@ void InputField::OnDisable() {
 
 void InputField::OnPointerDown(PointerEventData& event) {
     Selectable::OnPointerDown(event);
-    if (!focused_) return;
+    if (!focused_ || justFocused_) return;
     // A tap inside a focused field moves the caret there.
     Text* label = textComponent.get();
     RectTransform* rect = label ? label->rectTransform() : nullptr;
@@ -209,13 +210,10 @@ bool InputField::KeyPressedOrRepeated(int key) {
 }
 
 void InputField::OnUpdateSelected() {
+    justFocused_ = false;
     if (!focused_) return;
     if (Input::GetKeyDown(KeyCode::Escape)) {
         SetText(textAtFocus_);
-        DeactivateInputField();
-        return;
-    }
-    if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter)) {
         DeactivateInputField();
         return;
     }
@@ -245,6 +243,8 @@ void InputField::OnUpdateSelected() {
     }
     if (Input::GetKeyDown(KeyCode::Home)) MoveCaret(0, shift);
     if (Input::GetKeyDown(KeyCode::End)) MoveCaret(static_cast<int>(chars_.size()), shift);
+    // Last, so that text typed in the same frame is kept.
+    if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter)) DeactivateInputField();
 }
 
 void InputField::LateUpdate() {

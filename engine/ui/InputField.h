@@ -86,6 +86,7 @@ private:
 
     std::u32string chars_; // the text as code points while editing
     bool focused_ = false;
+    bool justFocused_ = false; // the press that focused it must not move the caret
     int caret_ = 0;
     int anchor_ = 0;
     std::string textAtFocus_;

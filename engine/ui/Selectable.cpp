@@ -4,6 +4,9 @@
 #include "engine/core/Reflection.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEventData.h"
+
+#include <algorithm>
 
 ENGINE_ENUM_NAMES(engine::Selectable::Transition, {engine::Selectable::Transition::None, "None"},
                   {engine::Selectable::Transition::ColorTint, "ColorTint"});
@@ -37,7 +40,7 @@ bool Selectable::IsInteractable() const {
 Selectable::SelectionState Selectable::currentSelectionState() const {
     if (!IsInteractable()) return SelectionState::Disabled;
     if (pointerDown_) return SelectionState::Pressed;
-    if (pointerInside_) return SelectionState::Highlighted;
+    if (!pointersInside_.empty()) return SelectionState::Highlighted;
     return SelectionState::Normal;
 }
 
@@ -71,7 +74,8 @@ void Selectable::OnEnable() {
 }
 
 void Selectable::OnDisable() {
-    pointerDown_ = pointerInside_ = false;
+    pointerDown_ = false;
+    pointersInside_.clear();
     if (Graphic* graphic = targetGraphic.get(); graphic && transition == Transition::ColorTint)
         graphic->CrossFadeColor(Color(1.f), 0.f, true);
     shownOnce_ = false;
@@ -92,13 +96,14 @@ void Selectable::OnPointerUp(PointerEventData&) {
     RefreshState(false);
 }
 
-void Selectable::OnPointerEnter(PointerEventData&) {
-    pointerInside_ = true;
+void Selectable::OnPointerEnter(PointerEventData& event) {
+    if (std::find(pointersInside_.begin(), pointersInside_.end(), event.pointerId) == pointersInside_.end())
+        pointersInside_.push_back(event.pointerId);
     RefreshState(false);
 }
 
-void Selectable::OnPointerExit(PointerEventData&) {
-    pointerInside_ = false;
+void Selectable::OnPointerExit(PointerEventData& event) {
+    std::erase(pointersInside_, event.pointerId);
     RefreshState(false);
 }
 

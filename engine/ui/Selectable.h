@@ -5,6 +5,8 @@
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/UiEvent.h"
 
+#include <vector>
+
 namespace engine {
 
 class Graphic;
@@ -52,7 +54,7 @@ protected:
 
 private:
     bool pointerDown_ = false;
-    bool pointerInside_ = false;
+    std::vector<int> pointersInside_; // ids of the pointers over it (a finger and the mouse may both be)
     SelectionState shown_ = SelectionState::Normal;
     bool shownOnce_ = false;
 };

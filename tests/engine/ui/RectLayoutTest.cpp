@@ -52,10 +52,10 @@ TEST_F(RectLayout, ScalerMatchesWidthOrHeightAtTwoScreenSizes) {
 
 TEST_F(RectLayout, AnchorsAndPivotPlaceRectanglesOnBothScreens) {
     // A bar stretched along the top, a corner badge at the bottom right, a centred panel.
-    RectTransform* bar = Rect("bar", {0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, -20.f}, {-40.f, 100.f});
-    RectTransform* badge = Rect("badge", {1.f, 0.f}, {1.f, 0.f}, {1.f, 0.f}, {-10.f, 10.f}, {50.f, 60.f});
+    RectTransform* bar = Place("bar", {0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, -20.f}, {-40.f, 100.f});
+    RectTransform* badge = Place("badge", {1.f, 0.f}, {1.f, 0.f}, {1.f, 0.f}, {-10.f, 10.f}, {50.f, 60.f});
     RectTransform* panel =
-        Rect("panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100.f, 0.f}, {400.f, 200.f});
+        Place("panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100.f, 0.f}, {400.f, 200.f});
     // Full size: one canvas unit is one pixel.
     ExpectRect(WorldRect(bar), {20.f, 1800.f, 1040.f, 100.f});
     ExpectRect(WorldRect(badge), {1020.f, 10.f, 50.f, 60.f});
@@ -68,9 +68,9 @@ TEST_F(RectLayout, AnchorsAndPivotPlaceRectanglesOnBothScreens) {
 }
 
 TEST_F(RectLayout, NestedRectanglesFollowTheirParent) {
-    RectTransform* panel = Rect("panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f}, {400.f, 200.f});
-    RectTransform* inner =
-        Rect("inner", {0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {-20.f, -20.f}, &panel->gameObject());
+    RectTransform* panel = Place("panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f}, {400.f, 200.f});
+    RectTransform* inner = Place("inner", {0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {-20.f, -20.f},
+                                 &panel->gameObject());
     ExpectRect(WorldRect(inner), {550.f, 970.f, 380.f, 180.f});
     // Scaling the parent's Transform (a popup opening) scales the child around the parent's pivot.
     panel->transform().SetLocalScale(Vector3(0.5f));
@@ -79,7 +79,7 @@ TEST_F(RectLayout, NestedRectanglesFollowTheirParent) {
 
 TEST_F(RectLayout, MovingTheTransformIsAdoptedIntoTheAnchoredPosition) {
     RectTransform* panel =
-        Rect("panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {100.f, 100.f});
+        Place("panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.f, 0.f}, {100.f, 100.f});
     Canvas::ForceUpdateCanvases();
     // A tween or a tooltip moves the object in world space (pixels).
     panel->transform().SetPosition(Vector3(700.f, 1000.f, 0.f));
@@ -90,7 +90,7 @@ TEST_F(RectLayout, MovingTheTransformIsAdoptedIntoTheAnchoredPosition) {
 }
 
 TEST_F(RectLayout, LayoutGroupEdgesAndSizeHelpers) {
-    RectTransform* r = Rect("r", {0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f});
+    RectTransform* r = Place("r", {0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f});
     r->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 300.f);
     EXPECT_FLOAT_EQ(r->size().x, 300.f);
     r->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top, 50.f, 200.f);

@@ -28,9 +28,9 @@ protected:
     }
 
     /// A child rectangle of `parent` (the canvas by default) placed by its anchors, pivot, position and size.
-    engine::RectTransform* Rect(const char* name, engine::Vector2 anchorMin, engine::Vector2 anchorMax,
-                                engine::Vector2 pivot, engine::Vector2 position, engine::Vector2 size,
-                                engine::GameObject* parent = nullptr) {
+    engine::RectTransform* Place(const char* name, engine::Vector2 anchorMin, engine::Vector2 anchorMax,
+                                 engine::Vector2 pivot, engine::Vector2 position, engine::Vector2 size,
+                                 engine::GameObject* parent = nullptr) {
         engine::GameObject* o =
             engine::GameObject::Create(name, &(parent ? parent : canvasObject)->transform());
         auto* r = o->AddComponent<engine::RectTransform>();
@@ -44,7 +44,7 @@ protected:
     /// A centred box of `size` at `position` (from the parent's centre) with an image.
     engine::Image* Box(const char* name, engine::Vector2 position, engine::Vector2 size,
                        engine::GameObject* parent = nullptr) {
-        auto* r = Rect(name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size, parent);
+        auto* r = Place(name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size, parent);
         return r->gameObject().AddComponent<engine::Image>();
     }
     /// The screen pixel at the centre of a canvas point measured from the canvas centre (scale 1 at
