@@ -24,10 +24,11 @@ GameObject* CopyTree(const GameObject& src, Transform* parent, CloneMap& map,
     copy->transform().SetLocalScale(src.transform().localScale());
     for (auto& c : src.components()) {
         if (c->destroying()) continue;
-        const TypeInfo* type = c->typeInfo() ? c->typeInfo() : TypeRegistry::Find(typeid(*c));
+        const Component& original = *c;
+        const TypeInfo* type = c->typeInfo() ? c->typeInfo() : TypeRegistry::Find(typeid(original));
         if (!type || !type->factory) {
-            Log::Error("cannot copy component {} of '{}': its type is not registered", typeid(*c).name(),
-                       src.name());
+            Log::Error("cannot copy component {} of '{}': its type is not registered",
+                       typeid(original).name(), src.name());
             continue;
         }
         Component* made = copy->AddComponent(*type);
