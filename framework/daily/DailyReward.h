@@ -2,6 +2,7 @@
 
 #include "engine/content/DataAsset.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Sprite.h"
 
 #include <string>
 
@@ -34,9 +35,8 @@ public:
     void Reset();
 
     // Designer fields.
-    std::string id; // the designer's name for it; unused by the logic
-    /// The picture of the reward: a path under the content folder ("sprites/coin").
-    std::string sprite;
+    std::string id;        // the designer's name for it; unused by the logic
+    engine::Sprite sprite; // the picture of the reward; content: "sprites/coin"
     std::string description;
 
     // Set by Initialize.

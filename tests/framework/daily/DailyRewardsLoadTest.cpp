@@ -15,6 +15,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A 1×1 grey picture.
+const char OnePixelPng[] =
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00"
+    "\x00\x01\x08\x04\x00\x00\x00\xb5\x1c\x0c\x02\x00\x00\x00\x0b\x49\x44\x41\x54\x78\xda\x63"
+    "\x64\x60\x00\x00\x00\x06\x00\x02\x30\x81\xd0\x2f\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42"
+    "\x60\x82";
+
 /// Daily rewards loaded by name from a content folder of the test's own.
 class DailyRewardsLoad : public testsupport::PrefsTest {
 protected:
@@ -22,6 +29,10 @@ protected:
         const fs::path resources = fs::path(dataDirectory()) / "content" / "resources";
         fs::create_directories(resources);
         std::ofstream(resources / "DailyRewards.json") << json;
+        const fs::path sprites = fs::path(dataDirectory()) / "content" / "sprites";
+        fs::create_directories(sprites);
+        std::ofstream(sprites / "coin.png", std::ios::binary)
+            << std::string(OnePixelPng, sizeof OnePixelPng - 1);
         engine::Application::SetContentDirectory((fs::path(dataDirectory()) / "content").string());
     }
 };
@@ -45,7 +56,9 @@ TEST_F(DailyRewardsLoad, InstanceLoadsTheAssetByNameAndInitialisesItOnce) {
     const auto* first = dynamic_cast<const CoinDailyReward*>(cycle->dailyRewards[0].get());
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->id, "day1");
-    EXPECT_EQ(first->sprite, "sprites/coin");
+    EXPECT_EQ(first->sprite.path(), "sprites/coin");
+    EXPECT_EQ(first->sprite.width(), 1);
+    EXPECT_FALSE(cycle->dailyRewards[1]->sprite);
     EXPECT_EQ(first->Description(), "100 coins");
     EXPECT_EQ(first->coin, 100);
     EXPECT_EQ(cycle->dailyRewards[2]->Index, 2);
