@@ -5,8 +5,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/DataDirectory.h"
+#include "engine/prefs/PreferenceDump.h"
 
 #include <CLI/CLI.hpp>
+
+#include <iostream>
 
 int main(int argc, char** argv) {
     floatfall::RunOptions options;
@@ -22,10 +25,16 @@ int main(int argc, char** argv) {
     bool demo = false;
     cli.add_option("--screenshot", screenshot, "Render --frames frames in a window, write the last to this PNG");
     cli.add_flag("--demo", demo, "Start in the render demo scene");
+    bool dumpPrefs = false;
+    cli.add_flag("--dump-prefs", dumpPrefs, "Print the preference store as one JSON object and exit");
     CLI11_PARSE(cli, argc, argv);
 
     engine::Application::SetContentDirectory(contentDir);
     engine::Application::SetPersistentDataPath(engine::DataDirectory::Resolve(dataDir));
+    if (dumpPrefs) {
+        std::cout << engine::PreferenceDump::Dump(engine::Application::persistentDataPath()) << '\n';
+        return 0;
+    }
     if (!options.headless) {
         floatfall::WindowedOptions windowed;
         windowed.frames = options.frames;
