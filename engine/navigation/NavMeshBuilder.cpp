@@ -1,0 +1,307 @@
+#include "engine/navigation/NavMeshBuilder.h"
+
+#include "engine/core/Log.h"
+
+#include <DetourAlloc.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+static_assert(sizeof(Vector3) == 3 * sizeof(float), "Recast reads vertices as packed float triples");
+
+namespace {
+
+// Recast's own limits: span heights have 13 bits, polygon vertices are 16-bit cell coordinates.
+constexpr int MaxSpanHeightCells = 8191;
+constexpr int MaxGridCells = 4096;
+constexpr int VerticesPerPolygon = 6;
+// Regions below this many square metres merge into a neighbour when they can.
+constexpr float MergeRegionArea = 4.f;
+constexpr float MaxEdgeLength = 12.f;
+constexpr float MaxSimplificationErrorCells = 1.3f;
+// Detail sampling every six cells; Recast 1.5.1 crashes when sampling is switched off with 0.
+constexpr float DetailSampleCells = 6.f;
+// Downward faces times floors above which checking which downward faces matter costs more
+// than it saves.
+constexpr long long CullPairBudget = 400000;
+
+/// Sends Recast's warnings and errors to our log and keeps the first error.
+class RecastLog final : public rcContext {
+public:
+    explicit RecastLog(std::string& error) : rcContext(true), error_(error) {}
+
+private:
+    void doLog(const rcLogCategory category, const char* msg, const int len) override {
+        if (category == RC_LOG_PROGRESS) return;
+        std::string text(msg, static_cast<std::size_t>(std::max(0, len)));
+        Log::Warning("Navigation mesh build: {}", text);
+        if (category == RC_LOG_ERROR && error_.empty()) error_ = text;
+    }
+    std::string& error_;
+};
+
+template <class T, void (*FreeFn)(T*)> struct RecastDeleter {
+    void operator()(T* p) const { FreeFn(p); }
+};
+using Heightfield = std::unique_ptr<rcHeightfield, RecastDeleter<rcHeightfield, rcFreeHeightField>>;
+using CompactHeightfield =
+    std::unique_ptr<rcCompactHeightfield, RecastDeleter<rcCompactHeightfield, rcFreeCompactHeightfield>>;
+using ContourSet = std::unique_ptr<rcContourSet, RecastDeleter<rcContourSet, rcFreeContourSet>>;
+using PolyMesh = std::unique_ptr<rcPolyMesh, RecastDeleter<rcPolyMesh, rcFreePolyMesh>>;
+using PolyMeshDetail =
+    std::unique_ptr<rcPolyMeshDetail, RecastDeleter<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
+
+struct TriangleBox {
+    Vector3 min;
+    Vector3 max;
+};
+
+TriangleBox BoxOf(const std::vector<Vector3>& v, const int* tri) {
+    const Vector3& a = v[tri[0]];
+    const Vector3& b = v[tri[1]];
+    const Vector3& c = v[tri[2]];
+    return {glm::min(a, glm::min(b, c)), glm::max(a, glm::max(b, c))};
+}
+
+bool Finite(const Vector3& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+} // namespace
+
+void NavMeshTileData::Free::operator()(unsigned char* data) const {
+    dtFree(data);
+}
+
+bool NavMeshBuilder::CheckSettings(const NavMeshBuildSettings& s) {
+    auto fail = [this](const char* why) {
+        error_ = why;
+        return false;
+    };
+    if (!(s.cellSize > 0.f) || !(s.cellHeight > 0.f))
+        return fail("cell size and cell height must be above 0");
+    if (!(s.agentRadius >= 0.f) || !(s.agentClimb >= 0.f))
+        return fail("agent radius and climb must not be negative");
+    if (!(s.agentHeight > 0.f)) return fail("agent height must be above 0");
+    if (!(s.agentSlope >= 0.f && s.agentSlope < 90.f)) return fail("agent slope must be in 0 ..< 90 degrees");
+    if (!(s.minRegionArea >= 0.f)) return fail("minimum region area must not be negative");
+    return true;
+}
+
+void NavMeshBuilder::CollectTriangles(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
+                                      const NavMeshBuildSettings& s) {
+    triangles_.clear();
+    areas_.clear();
+    normalY_.clear();
+    rejectedTriangles_ = 0;
+    const float walkableNormalY = std::cos(glm::radians(s.agentSlope));
+    const int vertexCount = static_cast<int>(vertices.size());
+    const std::size_t triangleCount = indices.size() / 3;
+    if (indices.size() % 3 != 0) ++rejectedTriangles_;
+    for (std::size_t t = 0; t < triangleCount; ++t) {
+        const int* tri = &indices[t * 3];
+        bool usable = true;
+        for (int k = 0; k < 3; ++k)
+            usable = usable && tri[k] >= 0 && tri[k] < vertexCount && Finite(vertices[tri[k]]);
+        if (!usable) {
+            ++rejectedTriangles_;
+            continue;
+        }
+        const Vector3 n =
+            glm::cross(vertices[tri[1]] - vertices[tri[0]], vertices[tri[2]] - vertices[tri[0]]);
+        const float length = glm::length(n);
+        if (!(length > 1e-12f)) continue; // no area: rasterises to nothing
+        const float ny = n.y / length;
+        triangles_.insert(triangles_.end(), tri, tri + 3);
+        areas_.push_back(ny > walkableNormalY ? RC_WALKABLE_AREA : RC_NULL_AREA);
+        normalY_.push_back(ny);
+    }
+}
+
+// A downward face only matters as a ceiling over floors below it, or where it meets a floor in the
+// same voxel column (low-obstacle and span merging rules). With no floor triangle within an agent
+// height underneath or beside it, dropping it leaves the mesh exactly as it was; for platforms over
+// water that is every bottom face, half of all rasterising.
+void NavMeshBuilder::CullIrrelevantDownwardFaces(const std::vector<Vector3>& vertices,
+                                                 const NavMeshBuildSettings& s) {
+    const int count = static_cast<int>(areas_.size());
+    long long downward = 0, floors = 0;
+    for (int t = 0; t < count; ++t) {
+        downward += normalY_[t] < 0.f;
+        floors += areas_[t] == RC_WALKABLE_AREA;
+    }
+    if (downward == 0 || downward * floors > CullPairBudget) return;
+
+    const float side = 2.f * s.cellSize;
+    const float below = s.agentHeight + 2.f * s.cellHeight;
+    const float above = 2.f * s.cellHeight;
+    keep_.assign(count, 1);
+    for (int d = 0; d < count; ++d) {
+        if (normalY_[d] >= 0.f) continue;
+        const TriangleBox down = BoxOf(vertices, &triangles_[d * 3]);
+        bool matters = false;
+        for (int f = 0; f < count && !matters; ++f) {
+            if (areas_[f] != RC_WALKABLE_AREA) continue;
+            const TriangleBox floor = BoxOf(vertices, &triangles_[f * 3]);
+            matters = floor.max.x >= down.min.x - side && floor.min.x <= down.max.x + side &&
+                      floor.max.z >= down.min.z - side && floor.min.z <= down.max.z + side &&
+                      floor.max.y >= down.min.y - below && floor.min.y <= down.max.y + above;
+        }
+        keep_[d] = matters;
+    }
+    int out = 0;
+    for (int t = 0; t < count; ++t) {
+        if (!keep_[t]) continue;
+        std::copy_n(&triangles_[t * 3], 3, &triangles_[out * 3]);
+        areas_[out] = areas_[t];
+        normalY_[out] = normalY_[t];
+        ++out;
+    }
+    triangles_.resize(static_cast<std::size_t>(out) * 3);
+    areas_.resize(out);
+    normalY_.resize(out);
+}
+
+bool NavMeshBuilder::Build(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
+                           const NavMeshBuildSettings& s, NavMeshTileData& out) {
+    out = NavMeshTileData{};
+    error_.clear();
+    if (!CheckSettings(s)) return false;
+    CollectTriangles(vertices, indices, s);
+    if (std::find(areas_.begin(), areas_.end(), RC_WALKABLE_AREA) == areas_.end()) return true;
+    CullIrrelevantDownwardFaces(vertices, s);
+
+    Vector3 low(INFINITY), high(-INFINITY);
+    for (int index : triangles_) {
+        low = glm::min(low, vertices[index]);
+        high = glm::max(high, vertices[index]);
+    }
+
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentSlope;
+    cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(s.agentHeight / s.cellHeight)));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / s.cellHeight));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
+    cfg.maxEdgeLen = static_cast<int>(MaxEdgeLength / s.cellSize);
+    cfg.maxSimplificationError = MaxSimplificationErrorCells;
+    cfg.minRegionArea = static_cast<int>(s.minRegionArea / (s.cellSize * s.cellSize));
+    cfg.mergeRegionArea = static_cast<int>(MergeRegionArea / (s.cellSize * s.cellSize));
+    cfg.maxVertsPerPoly = VerticesPerPolygon;
+    cfg.detailSampleDist = DetailSampleCells * s.cellSize;
+    cfg.detailSampleMaxError = s.cellHeight;
+    // One empty cell around the geometry, so that erosion sees every edge as an edge.
+    const Vector3 pad(s.cellSize, 0.f, s.cellSize);
+    const Vector3 bmin = low - pad;
+    const Vector3 bmax = high + pad;
+    rcVcopy(cfg.bmin, &bmin.x);
+    rcVcopy(cfg.bmax, &bmax.x);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    if (cfg.width > MaxGridCells || cfg.height > MaxGridCells) {
+        error_ = "walkable geometry spans " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
+                 " cells; the limit is " + std::to_string(MaxGridCells) + " (raise the cell size)";
+        return false;
+    }
+    if ((bmax.y - bmin.y) / s.cellHeight > MaxSpanHeightCells - cfg.walkableHeight) {
+        error_ = "walkable geometry is too tall for the cell height (raise the cell height)";
+        return false;
+    }
+
+    // Every Recast object below dies before the scope returns the arena.
+    RecastScratchArena::Scope scope(scratch_);
+    RecastLog ctx(error_);
+    const float* verts = &vertices.front().x;
+    const int nv = static_cast<int>(vertices.size());
+    const int nt = static_cast<int>(areas_.size());
+
+    Heightfield solid(rcAllocHeightfield());
+    if (!solid ||
+        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) ||
+        !rcRasterizeTriangles(&ctx, verts, nv, triangles_.data(), areas_.data(), nt, *solid,
+                              cfg.walkableClimb)) {
+        if (error_.empty()) error_ = "rasterising the geometry failed";
+        return false;
+    }
+    // No ledge filter: erosion already treats a neighbour further than a climb away as an edge,
+    // so it would only shave one more cell off every edge at a quarter of the build time.
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    CompactHeightfield compact(rcAllocCompactHeightfield());
+    if (!compact ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact)) {
+        if (error_.empty()) error_ = "building the compact heightfield failed";
+        return false;
+    }
+    solid.reset();
+    // Monotone partitioning: no distance field, and platforms are convex enough not to need it.
+    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact) ||
+        !rcBuildRegionsMonotone(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        if (error_.empty()) error_ = "building regions failed";
+        return false;
+    }
+    ContourSet contours(rcAllocContourSet());
+    if (!contours ||
+        !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
+        if (error_.empty()) error_ = "tracing contours failed";
+        return false;
+    }
+    if (contours->nconts == 0) return true; // everything was eroded away or too small
+    PolyMesh polys(rcAllocPolyMesh());
+    if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys)) {
+        if (error_.empty()) error_ = "building polygons failed";
+        return false;
+    }
+    PolyMeshDetail detail(rcAllocPolyMeshDetail());
+    if (!detail || !rcBuildPolyMeshDetail(&ctx, *polys, *compact, cfg.detailSampleDist,
+                                          cfg.detailSampleMaxError, *detail)) {
+        if (error_.empty()) error_ = "building the height detail failed";
+        return false;
+    }
+    if (polys->npolys == 0) return true;
+
+    // One area ("walkable", 0) for now; a polygon's flags carry its area bit for the query filters.
+    for (int i = 0; i < polys->npolys; ++i) {
+        polys->areas[i] = 0;
+        polys->flags[i] = 1;
+    }
+    dtNavMeshCreateParams params{};
+    params.verts = polys->verts;
+    params.vertCount = polys->nverts;
+    params.polys = polys->polys;
+    params.polyAreas = polys->areas;
+    params.polyFlags = polys->flags;
+    params.polyCount = polys->npolys;
+    params.nvp = polys->nvp;
+    params.detailMeshes = detail->meshes;
+    params.detailVerts = detail->verts;
+    params.detailVertsCount = detail->nverts;
+    params.detailTris = detail->tris;
+    params.detailTriCount = detail->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentClimb;
+    rcVcopy(params.bmin, polys->bmin);
+    rcVcopy(params.bmax, polys->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int size = 0;
+    if (!dtCreateNavMeshData(&params, &data, &size)) {
+        error_ = "packing the navigation mesh failed";
+        return false;
+    }
+    out.data.reset(data);
+    out.size = size;
+    out.polygonCount = polys->npolys;
+    return true;
+}
+
+} // namespace engine
