@@ -173,7 +173,9 @@ void Image::PopulateFilled(UiDrawList& list, const GraphicContext& ctx, const Re
         return;
     }
     // Radial: a fan around the centre through the rectangle's edge, from the start angle along
-    // the sweep, with a point at every corner the sweep passes.
+    // the sweep, with a point at every corner the sweep passes. Angles are those of the
+    // rectangle squashed to a square, so each corner sits at an eighth of the turn whatever the
+    // aspect (a timer's quarter always ends at an edge's middle).
     const Vector2 centre = r.center();
     const Vector2 half = r.size() * 0.5f;
     constexpr float Pi = std::numbers::pi_v<float>;
@@ -183,15 +185,12 @@ void Image::PopulateFilled(UiDrawList& list, const GraphicContext& ctx, const Re
     const float sweep = amount * 2.f * Pi;
     auto edgePoint = [&](float angle) {
         const Vector2 d(std::cos(angle), std::sin(angle));
-        const float k =
-            1.f / std::max(std::abs(d.x) / std::max(half.x, 1e-6f), std::abs(d.y) / std::max(half.y, 1e-6f));
-        return centre + d * k;
+        const Vector2 onSquare = d / std::max(std::abs(d.x), std::abs(d.y));
+        return centre + onSquare * half;
     };
     std::vector<float> offsets{0.f};
-    const Vector2 corners[4] = {{half.x, half.y}, {-half.x, half.y}, {-half.x, -half.y}, {half.x, -half.y}};
-    for (const Vector2& corner : corners) {
-        float offset = (std::atan2(corner.y, corner.x) - start) * direction;
-        offset = std::fmod(offset, 2.f * Pi);
+    for (float corner : {Pi / 4.f, 3.f * Pi / 4.f, -3.f * Pi / 4.f, -Pi / 4.f}) {
+        float offset = std::fmod((corner - start) * direction, 2.f * Pi);
         if (offset < 0.f) offset += 2.f * Pi;
         if (offset > 0.f && offset < sweep) offsets.push_back(offset);
     }
