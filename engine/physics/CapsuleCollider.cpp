@@ -39,7 +39,8 @@ void CapsuleCollider::SetDirection(Direction value) {
     MarkShapeChanged();
 }
 
-void CapsuleCollider::ScaledDimensions(const Vector3& lossyScale, float& scaledRadius, float& halfSegment) const {
+void CapsuleCollider::ScaledDimensions(const Vector3& lossyScale, float& scaledRadius,
+                                       float& halfSegment) const {
     const Vector3 s = glm::abs(lossyScale);
     const int axis = static_cast<int>(direction);
     const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);

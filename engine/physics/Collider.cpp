@@ -63,7 +63,8 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 Bounds Collider::bounds() const {
-    if (PhysicsWorld* world = PhysicsWorld::IfMade(); world && isActiveAndEnabled()) return world->ColliderBounds(*this);
+    if (PhysicsWorld* world = PhysicsWorld::IfMade(); world && isActiveAndEnabled())
+        return world->ColliderBounds(*this);
     const Vector3 p = transform().TransformPoint(LocalCenter());
     return {p, p};
 }
@@ -86,8 +87,8 @@ void Collider::AppendTransformed(const Matrix4& localToWorld, const std::vector<
     }
 }
 
-void Collider::AppendRound(const Matrix4& frame, float radius, float halfSegment, std::vector<Vector3>& vertices,
-                           std::vector<int>& indices) {
+void Collider::AppendRound(const Matrix4& frame, float radius, float halfSegment,
+                           std::vector<Vector3>& vertices, std::vector<int>& indices) {
     // Rings from the top pole down to the bottom pole; the caps are half spheres.
     constexpr int Segments = 12;
     constexpr int CapRings = 3;

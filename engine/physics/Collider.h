@@ -73,8 +73,8 @@ protected:
                                   const std::vector<int>& localIndices, std::vector<Vector3>& vertices,
                                   std::vector<int>& indices);
     /// Adds a capsule (a sphere when `halfSegment` is 0) running along the frame's y axis.
-    static void AppendRound(const Matrix4& frame, float radius, float halfSegment, std::vector<Vector3>& vertices,
-                            std::vector<int>& indices);
+    static void AppendRound(const Matrix4& frame, float radius, float halfSegment,
+                            std::vector<Vector3>& vertices, std::vector<int>& indices);
 
 private:
     friend class PhysicsWorld;

@@ -15,8 +15,8 @@ class Transform;
 
 /// One point where two colliders touch, as seen by the receiver of the callback.
 struct ContactPoint {
-    Vector3 point{0.f};  ///< world space
-    Vector3 normal{0.f}; ///< world space, from the other collider towards this one
+    Vector3 point{0.f};     ///< world space
+    Vector3 normal{0.f};    ///< world space, from the other collider towards this one
     float separation = 0.f; ///< metres; negative while the shapes overlap
     Collider* thisCollider = nullptr;
     Collider* otherCollider = nullptr;
@@ -25,10 +25,10 @@ struct ContactPoint {
 /// What OnCollisionEnter / OnCollisionExit receive: the other side of the contact. Valid for the
 /// duration of the call only; keep a Ref to anything needed later.
 struct Collision {
-    Collider* collider = nullptr; ///< the other collider
+    Collider* collider = nullptr;     ///< the other collider
     GameObject* gameObject = nullptr; ///< the other collider's object
-    Transform* transform = nullptr; ///< the other collider's transform
-    Rigidbody* rigidbody = nullptr; ///< the other collider's Rigidbody; null when it is static
+    Transform* transform = nullptr;   ///< the other collider's transform
+    Rigidbody* rigidbody = nullptr;   ///< the other collider's Rigidbody; null when it is static
     /// Velocity of the other body relative to this one just before the step, m/s (zero on exit).
     Vector3 relativeVelocity{0.f};
     /// Total impulse the solver applied between the two in the step, N·s, towards this body.

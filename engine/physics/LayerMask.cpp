@@ -3,6 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsSettings.h"
 
+#include <fmt/format.h>
+
 namespace engine {
 
 int LayerMask::GetMask(std::initializer_list<std::string_view> layerNames) {
@@ -48,7 +50,7 @@ void FieldTraits<LayerMask>::Read(const nlohmann::json& v, LayerMask& d, FieldRe
     }
     int mask = 0;
     for (std::size_t i = 0; i < v.size(); ++i) {
-        r.Push("[" + std::to_string(i) + "]");
+        r.Push(fmt::format("[{}]", i));
         if (const int layer = layerOf(v[i]); layer >= 0) mask |= 1 << layer;
         r.Pop();
     }

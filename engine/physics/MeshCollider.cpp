@@ -69,8 +69,9 @@ void MeshCollider::SetConvex(bool value) {
 
 btCollisionShape* MeshCollider::CreateShape(const Vector3& lossyScale, bool underRigidbody) const {
     if (!Valid()) {
-        Log::Error("MeshCollider '{}' has no valid triangles ({} vertices, {} indices) and collides with nothing",
-                   name(), vertices.size(), triangles.size());
+        Log::Error(
+            "MeshCollider '{}' has no valid triangles ({} vertices, {} indices) and collides with nothing",
+            name(), vertices.size(), triangles.size());
         return new btEmptyShape();
     }
     if (convex || underRigidbody) {

@@ -51,7 +51,8 @@ int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) {
     return info ? info->m_triangleIndex : -1;
 }
 
-void FillHit(RaycastHit& hit, Collider& collider, const btVector3& point, const btVector3& normal, float distance) {
+void FillHit(RaycastHit& hit, Collider& collider, const btVector3& point, const btVector3& normal,
+             float distance) {
     hit.point = FromBullet(point);
     hit.normal = Normalized(FromBullet(normal));
     hit.distance = distance;
@@ -69,7 +70,8 @@ struct ClosestRay final : btCollisionWorld::ClosestRayResultCallback {
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         // A ray that starts inside a shape does not hit it.
         if (result.m_hitFraction <= 0.f) return m_closestHitFraction;
-        Collider* c = ColliderPassing(result.m_collisionObject, ChildIndex(result.m_localShapeInfo), layerMask);
+        Collider* c =
+            ColliderPassing(result.m_collisionObject, ChildIndex(result.m_localShapeInfo), layerMask);
         if (!c) return m_closestHitFraction;
         collider = c;
         return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
@@ -87,12 +89,14 @@ struct AllRays final : btCollisionWorld::RayResultCallback {
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         if (result.m_hitFraction <= 0.f) return 1.f;
-        Collider* c = ColliderPassing(result.m_collisionObject, ChildIndex(result.m_localShapeInfo), layerMask);
+        Collider* c =
+            ColliderPassing(result.m_collisionObject, ChildIndex(result.m_localShapeInfo), layerMask);
         if (!c) return 1.f;
         m_collisionObject = result.m_collisionObject;
         const btVector3 normal =
-            normalInWorldSpace ? result.m_hitNormalLocal
-                               : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+            normalInWorldSpace
+                ? result.m_hitNormalLocal
+                : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         hits.push_back({c, result.m_hitFraction, normal});
         return 1.f; // keep going: every hit is wanted
     }
@@ -155,7 +159,8 @@ bool RayLength(btDiscreteDynamicsWorld& world, const Vector3& origin, float maxD
     const btVector3 o = ToBullet(origin);
     float reach = 0.f;
     for (int i = 0; i < 8; ++i) {
-        const btVector3 corner((i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(), (i & 4) ? hi.z() : lo.z());
+        const btVector3 corner((i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(),
+                               (i & 4) ? hi.z() : lo.z());
         reach = std::max(reach, (corner - o).length());
     }
     length = std::min(maxDistance, reach + 1.f);
@@ -165,7 +170,7 @@ bool RayLength(btDiscreteDynamicsWorld& world, const Vector3& origin, float maxD
 std::vector<Collider*> Overlap(btCollisionShape& shape, const Vector3& center, const Quaternion& orientation,
                                int layerMask, QueryTriggerInteraction triggers) {
     PhysicsWorld& world = PhysicsWorld::Get();
-    world.Sync();
+    world.SyncTransforms();
     btCollisionObject query;
     query.setCollisionShape(&shape);
     query.setWorldTransform(ToBullet(center, glm::normalize(orientation)));
@@ -206,7 +211,7 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
     const Vector3 dir = Normalized(direction);
     if (dir == Vec3::zero) return false;
     PhysicsWorld& world = PhysicsWorld::Get();
-    world.Sync();
+    world.SyncTransforms();
     float length = 0.f;
     if (!RayLength(world.bulletWorld(), origin, maxDistance, length)) return false;
     const btVector3 from = ToBullet(origin), to = ToBullet(origin + dir * length);
@@ -229,13 +234,14 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float max
     return Raycast(origin, direction, maxDistance, layerMask, hit, triggers);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            int layerMask, QueryTriggerInteraction triggers) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> out;
     const Vector3 dir = Normalized(direction);
     if (dir == Vec3::zero) return out;
     PhysicsWorld& world = PhysicsWorld::Get();
-    world.Sync();
+    world.SyncTransforms();
     float length = 0.f;
     if (!RayLength(world.bulletWorld(), origin, maxDistance, length)) return out;
     const btVector3 from = ToBullet(origin), to = ToBullet(origin + dir * length);
@@ -256,7 +262,7 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
     const Vector3 dir = Normalized(direction);
     if (dir == Vec3::zero || !(radius > 0.f)) return false;
     PhysicsWorld& world = PhysicsWorld::Get();
-    world.Sync();
+    world.SyncTransforms();
     float length = 0.f;
     if (!RayLength(world.bulletWorld(), origin, maxDistance, length)) return false;
     const btVector3 from = ToBullet(origin), to = ToBullet(origin + dir * length);
@@ -287,7 +293,8 @@ std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3&
     return Overlap(box, center, orientation, layerMask, triggers);
 }
 
-bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::CheckSphere(const Vector3& center, float radius, int layerMask,
+                          QueryTriggerInteraction triggers) {
     return !OverlapSphere(center, radius, layerMask, triggers).empty();
 }
 

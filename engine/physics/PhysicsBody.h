@@ -42,8 +42,8 @@ struct PhysicsBody {
     std::vector<Collider*> colliders; // Rigid: any number; Static and Trigger: exactly one
     std::vector<int> layers;          // each collider's layer when last filtered
 
-    std::unique_ptr<btCollisionObject> object; // a btRigidBody except for triggers
-    std::unique_ptr<btCollisionShape> shape;    // null while a Rigid body has no collider
+    std::unique_ptr<btCollisionObject> object;                  // a btRigidBody except for triggers
+    std::unique_ptr<btCollisionShape> shape;                    // null while a Rigid body has no collider
     std::vector<std::unique_ptr<btCollisionShape>> childShapes; // the compound's children
     std::vector<unsigned> childVersions; // transform versions of non-root colliders, for compounds
 
@@ -51,9 +51,9 @@ struct PhysicsBody {
     btTransform localFrame = btTransform::getIdentity();
     unsigned rootVersion = 0;
     const Transform* rootParent = nullptr; // the root's parent when last resolved (static, trigger)
-    float rootScaleKey = 0.f; // sum of the root's lossy scale when the shape was made
-    std::uint32_t layerBits = 0; // layers of the colliders
-    std::uint32_t meetMask = 0;  // layers those layers meet
+    float rootScaleKey = 0.f;              // sum of the root's lossy scale when the shape was made
+    std::uint32_t layerBits = 0;           // layers of the colliders
+    std::uint32_t meetMask = 0;            // layers those layers meet
     bool inWorld = false;
     bool dirty = true;          // shape or mass to rebuild before the next use
     bool movedStatic = false;   // a static body that moves: Bullet-kinematic so its speed reaches contacts
@@ -67,7 +67,8 @@ struct PhysicsBody {
     /// The collider a contact's child index names (compound child, else the only one).
     Collider* ColliderAt(int childIndex) const {
         if (colliders.empty()) return nullptr;
-        if (shape && shape->isCompound() && childIndex >= 0 && childIndex < static_cast<int>(colliders.size()))
+        if (shape && shape->isCompound() && childIndex >= 0 &&
+            childIndex < static_cast<int>(colliders.size()))
             return colliders[static_cast<std::size_t>(childIndex)];
         return colliders.front();
     }

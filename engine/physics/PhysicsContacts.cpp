@@ -43,7 +43,8 @@ void PhysicsWorld::CollectContacts() {
         const PhysicsBody* bodyA = BodyOf(manifold->getBody0());
         const PhysicsBody* bodyB = BodyOf(manifold->getBody1());
         if (!bodyA || !bodyB) continue;
-        const bool trigger = bodyA->kind == PhysicsBody::Kind::Trigger || bodyB->kind == PhysicsBody::Kind::Trigger;
+        const bool trigger =
+            bodyA->kind == PhysicsBody::Kind::Trigger || bodyB->kind == PhysicsBody::Kind::Trigger;
         // Solid contacts count from Bullet's contact margin on; triggers only once shapes overlap.
         if (trigger && !Overlapping(*manifold)) continue;
         const btManifoldPoint& first = manifold->getContactPoint(0);
@@ -71,7 +72,8 @@ void PhysicsWorld::DiffContacts() {
     std::size_t i = 0, j = 0;
     while (i < current_.size() || j < touching_.size()) {
         const bool takeCurrent = j == touching_.size() || (i < current_.size() && current_[i] < touching_[j]);
-        const bool takeTouching = i == current_.size() || (j < touching_.size() && touching_[j] < current_[i]);
+        const bool takeTouching =
+            i == current_.size() || (j < touching_.size() && touching_[j] < current_[i]);
         if (takeCurrent) {
             ContactEvent event;
             event.type = current_[i].trigger ? EventType::TriggerEnter : EventType::CollisionEnter;

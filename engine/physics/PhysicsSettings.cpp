@@ -141,7 +141,9 @@ std::array<std::uint32_t, PhysicsSettings::LayerCount> PhysicsSettings::FullMatr
 
 PhysicsSettings& PhysicsSettings::Get() {
     auto& live = Live();
-    if (!live) live = std::make_unique<PhysicsSettings>(Load(Application::contentDirectory() + "/settings/Physics.json"));
+    if (!live)
+        live = std::make_unique<PhysicsSettings>(
+            Load(Application::contentDirectory() + "/settings/Physics.json"));
     return *live;
 }
 

@@ -127,6 +127,7 @@ void PhysicsWorld::OnReset() {
     events_.clear();
     eventContacts_.clear();
     ownershipDirty_ = false;
+    anyDirty_ = false;
     bullet_.reset();
     PhysicsSettings::Reset();
 }
@@ -167,7 +168,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody& rigidbody) {
     body.rootVersion = body.root->version();
     ApplyRigidFields(body, true);
     AddToBullet(body);
-    body.dirty = true;
+    MarkDirty(body);
     ownershipDirty_ = true;
 }
 
@@ -213,6 +214,7 @@ PhysicsBody& PhysicsWorld::NewBody(PhysicsBody::Kind kind) {
     auto body = std::make_unique<PhysicsBody>();
     body->kind = kind;
     body->index = bodies_.size();
+    anyDirty_ = true; // a new body starts dirty
     bodies_.push_back(std::move(body));
     return *bodies_.back();
 }
@@ -250,7 +252,8 @@ void PhysicsWorld::RemoveFromBullet(PhysicsBody& body) {
         const btCollisionObject* other = m->getBody0() == body.object.get()   ? m->getBody1()
                                          : m->getBody1() == body.object.get() ? m->getBody0()
                                                                               : nullptr;
-        if (other && !other->isStaticOrKinematicObject()) const_cast<btCollisionObject*>(other)->activate(true);
+        if (other && !other->isStaticOrKinematicObject())
+            const_cast<btCollisionObject*>(other)->activate(true);
     }
     // Re-added (new shape, new layers), it must look at its surroundings afresh too.
     if (!body.object->isStaticOrKinematicObject()) body.object->activate(true);
@@ -281,7 +284,7 @@ void PhysicsWorld::Detach(Collider& collider) {
         for (auto& child : body->childShapes)
             if (child->getUserPointer() == &collider) child->setUserPointer(nullptr);
         if (body->shape && body->shape->getUserPointer() == &collider) body->shape->setUserPointer(nullptr);
-        body->dirty = true;
+        MarkDirty(*body);
     } else {
         body->colliders.clear();
         DestroyBody(*body);
@@ -302,7 +305,7 @@ void PhysicsWorld::Resolve(Collider& collider) {
         PhysicsBody& body = *owner->body_;
         body.colliders.push_back(&collider);
         collider.body_ = &body;
-        body.dirty = true;
+        MarkDirty(body);
         return;
     }
     PhysicsBody& body = NewBody(kind);
@@ -321,7 +324,7 @@ void PhysicsWorld::Resolve(Collider& collider) {
         body.object = std::make_unique<btRigidBody>(info);
     }
     body.object->setUserPointer(&body);
-    body.dirty = true;
+    MarkDirty(body);
 }
 
 void PhysicsWorld::ResolveOwnership() {
@@ -337,9 +340,16 @@ void PhysicsWorld::ResolveOwnership() {
     }
 }
 
+void PhysicsWorld::MarkDirty(PhysicsBody& body) {
+    body.dirty = true;
+    anyDirty_ = true;
+}
+
 void PhysicsWorld::Flush() {
     EnsureBullet();
     if (ownershipDirty_ || !unresolved_.empty()) ResolveOwnership();
+    if (!anyDirty_) return;
+    anyDirty_ = false;
     for (std::size_t i = 0; i < bodies_.size(); ++i)
         if (bodies_[i]->dirty) Rebuild(*bodies_[i]);
 }
@@ -363,7 +373,8 @@ void PhysicsWorld::RebuildSingle(PhysicsBody& body) {
     body.object->setCollisionShape(shape.get());
     body.shape = std::move(shape);
     body.childShapes.clear();
-    body.localFrame = btTransform(btQuaternion::getIdentity(), ToBullet(collider.LocalCenter() * t.lossyScale()));
+    body.localFrame =
+        btTransform(btQuaternion::getIdentity(), ToBullet(collider.LocalCenter() * t.lossyScale()));
     const btTransform pose = PoseOf(t) * body.localFrame;
     body.object->setWorldTransform(pose);
     body.object->setInterpolationWorldTransform(pose);
@@ -412,7 +423,8 @@ void PhysicsWorld::RebuildRigid(PhysicsBody& body) {
         auto compound = std::make_unique<btCompoundShape>(count > 8);
         for (std::size_t i = 0; i < count; ++i) {
             Collider& c = *body.colliders[i];
-            std::unique_ptr<btCollisionShape> child(c.CreateShape(glm::abs(c.transform().lossyScale()), true));
+            std::unique_ptr<btCollisionShape> child(
+                c.CreateShape(glm::abs(c.transform().lossyScale()), true));
             child->setUserPointer(&c);
             btTransform local = frames[i];
             local.setOrigin(local.getOrigin() - centre);
@@ -459,7 +471,7 @@ void PhysicsWorld::CheckParts(PhysicsBody& body) {
                           std::abs(expected.getRotation().dot(actual.getRotation())) > 1.f - 1e-6f;
         if (same) continue;
         unresolved_.push_back(&c);
-        body.dirty = true;
+        MarkDirty(body);
     }
 }
 
@@ -494,7 +506,8 @@ void PhysicsWorld::ApplyRigidFields(PhysicsBody& body, bool force) {
     const bool kinematicChanged = !firstTime && now.isKinematic != body.applied.isKinematic;
 
     btRigidBody& rigid = *body.rigid();
-    int flags = rigid.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    int flags = rigid.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (now.isKinematic) {
         rigid.setMassProps(0.f, btVector3(0.f, 0.f, 0.f));
         // Kinematic bodies stay out of the static set so Bullet derives their speed every step.
@@ -527,7 +540,8 @@ void PhysicsWorld::ApplyRigidFields(PhysicsBody& body, bool force) {
         rigid.setFlags(rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         rigid.setGravity(btVector3(0.f, 0.f, 0.f));
     }
-    rigid.setDamping(BulletDamping(now.drag, now.stepSeconds), BulletDamping(now.angularDrag, now.stepSeconds));
+    rigid.setDamping(BulletDamping(now.drag, now.stepSeconds),
+                     BulletDamping(now.angularDrag, now.stepSeconds));
     const auto c = rb.constraints;
     rigid.setLinearFactor(btVector3(HasAny(c, RigidbodyConstraints::FreezePositionX) ? 0.f : 1.f,
                                     HasAny(c, RigidbodyConstraints::FreezePositionY) ? 0.f : 1.f,
@@ -561,6 +575,14 @@ void PhysicsWorld::UpdateLayers(PhysicsBody& body) {
 }
 
 // ---- Keeping up with the scene ---------------------------------------------------------------
+
+void PhysicsWorld::SyncTransforms() {
+    EnsureBullet();
+    Flush();
+    for (std::size_t i = 0; i < bodies_.size(); ++i)
+        SyncBodyTransform(*bodies_[i]);
+    Flush();
+}
 
 void PhysicsWorld::Sync() {
     EnsureBullet();
@@ -600,7 +622,7 @@ void PhysicsWorld::SyncColliderFields() {
             PurgePairs(*c);
             unresolved_.push_back(c);
         } else {
-            c->body_->dirty = true;
+            MarkDirty(*c->body_);
         }
     }
     Flush();
@@ -622,7 +644,7 @@ void PhysicsWorld::SyncBodyTransform(PhysicsBody& body) {
     if (root.version() == body.rootVersion) return;
     const btTransform pose = PoseOf(root);
     body.rootVersion = root.version();
-    if (ScaleKey(root) != body.rootScaleKey) body.dirty = true;
+    if (ScaleKey(root) != body.rootScaleKey) MarkDirty(body);
     if (!rigid && root.parent() != body.rootParent) {
         // Moved under another parent: it may belong to a Rigidbody now.
         body.rootParent = root.parent();
@@ -700,7 +722,8 @@ Bounds PhysicsWorld::ColliderBounds(const Collider& collider) {
 void PhysicsWorld::SetGravity(const Vector3& metresPerSecondSquared) {
     bullet_->world.setGravity(ToBullet(metresPerSecondSquared));
     for (auto& body : bodies_)
-        if (body->kind == PhysicsBody::Kind::Rigid && body->applied.useGravity && !body->applied.isKinematic) {
+        if (body->kind == PhysicsBody::Kind::Rigid && body->applied.useGravity &&
+            !body->applied.isKinematic) {
             body->rigid()->setGravity(ToBullet(metresPerSecondSquared));
             body->rigid()->activate(true);
         }
@@ -709,14 +732,16 @@ void PhysicsWorld::SetGravity(const Vector3& metresPerSecondSquared) {
 void PhysicsWorld::WriteBack() {
     for (auto& owned : bodies_) {
         PhysicsBody& body = *owned;
-        if (body.kind != PhysicsBody::Kind::Rigid || body.applied.isKinematic || !body.object->isActive()) continue;
+        if (body.kind != PhysicsBody::Kind::Rigid || body.applied.isKinematic || !body.object->isActive())
+            continue;
         Vector3 p;
         Quaternion q;
         RootPose(body, p, q);
         body.root->SetPositionAndRotation(p, q);
         (void)body.root->localToWorldMatrix();
         body.rootVersion = body.root->version();
-        if (body.colliders.size() > 1 || (body.colliders.size() == 1 && &body.colliders[0]->transform() != body.root))
+        if (body.colliders.size() > 1 ||
+            (body.colliders.size() == 1 && &body.colliders[0]->transform() != body.root))
             RecordChildVersions(body);
     }
 }

@@ -48,6 +48,9 @@ public:
     /// Brings Bullet up to date with the scene: pending colliders, ownership, edited fields,
     /// layers, moved transforms. Runs before each step and each query.
     void Sync();
+    /// The part of Sync that queries need: pending colliders and moved transforms. Edited fields
+    /// and layers wait for the step.
+    void SyncTransforms();
     btDiscreteDynamicsWorld& bulletWorld();
 
     // Rigidbody services.
@@ -119,6 +122,7 @@ private:
     void ApplyRigidFields(PhysicsBody& body, bool force);
     void UpdateLayers(PhysicsBody& body);
     void Flush();
+    void MarkDirty(PhysicsBody& body);
     void SyncColliderFields();
     void SyncBodyTransform(PhysicsBody& body);
     void MoveBody(PhysicsBody& body, const btTransform& rootPose, bool push);
@@ -142,6 +146,7 @@ private:
     std::vector<Collider*> colliders_;  // every collider in the world
     std::vector<Collider*> unresolved_; // colliders whose body must be (re)chosen
     bool ownershipDirty_ = false;       // a Rigidbody came or went: re-choose every collider's body
+    bool anyDirty_ = false;             // some body waits for a rebuild
     unsigned appliedMatrixVersion_ = 0;
     std::vector<float> keyScratch_;
 

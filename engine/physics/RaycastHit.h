@@ -18,8 +18,8 @@ enum class QueryTriggerInteraction {
 /// What a ray or shape cast hit. Pointers are valid until the end of the frame at most; keep a
 /// Ref to anything needed later.
 struct RaycastHit {
-    Vector3 point{0.f};  ///< world space
-    Vector3 normal{0.f}; ///< world space, unit length, pointing back towards the query
+    Vector3 point{0.f};   ///< world space
+    Vector3 normal{0.f};  ///< world space, unit length, pointing back towards the query
     float distance = 0.f; ///< from the origin along the direction, metres
     Collider* collider = nullptr;
     Rigidbody* rigidbody = nullptr; ///< the collider's Rigidbody, null for a static collider

@@ -7,6 +7,8 @@
 #include <array>
 #include <utility>
 
+#include <fmt/format.h>
+
 namespace engine {
 
 ENGINE_REGISTER_TYPE(Rigidbody, "Rigidbody") {
@@ -284,7 +286,8 @@ void Rigidbody::WakeUp() {
     if (PhysicsBody* body = Live(); body && !body->applied.isKinematic) body->rigid()->activate(true);
 }
 
-void FieldTraits<RigidbodyConstraints>::Read(const nlohmann::json& v, RigidbodyConstraints& d, FieldReader& r) {
+void FieldTraits<RigidbodyConstraints>::Read(const nlohmann::json& v, RigidbodyConstraints& d,
+                                             FieldReader& r) {
     auto byName = [&](const nlohmann::json& item, int& bits) {
         if (item.is_string())
             for (const auto& [value, name] : ConstraintNames)
@@ -292,7 +295,8 @@ void FieldTraits<RigidbodyConstraints>::Read(const nlohmann::json& v, RigidbodyC
                     bits |= static_cast<int>(value);
                     return true;
                 }
-        r.Error("unknown constraint " + item.dump() + " (expected None, FreezeAll, FreezePosition, "
+        r.Error("unknown constraint " + item.dump() +
+                " (expected None, FreezeAll, FreezePosition, "
                 "FreezeRotation or FreezePositionX..FreezeRotationZ)");
         return false;
     };
@@ -307,7 +311,7 @@ void FieldTraits<RigidbodyConstraints>::Read(const nlohmann::json& v, RigidbodyC
         if (!byName(v, bits)) return;
     } else if (v.is_array()) {
         for (std::size_t i = 0; i < v.size(); ++i) {
-            r.Push("[" + std::to_string(i) + "]");
+            r.Push(fmt::format("[{}]", i));
             const bool ok = byName(v[i], bits);
             r.Pop();
             if (!ok) return;
@@ -326,7 +330,8 @@ nlohmann::json FieldTraits<RigidbodyConstraints>::Write(const RigidbodyConstrain
     int bits = static_cast<int>(s);
     // Largest groups first, so FreezeRotation | FreezePositionY reads as two names.
     for (const auto& [value, name] : ConstraintNames)
-        if (value != RigidbodyConstraints::None && (bits & static_cast<int>(value)) == static_cast<int>(value)) {
+        if (value != RigidbodyConstraints::None &&
+            (bits & static_cast<int>(value)) == static_cast<int>(value)) {
             out.push_back(name);
             bits &= ~static_cast<int>(value);
         }

@@ -53,8 +53,8 @@ public:
     ~Rigidbody() override;
 
     // Designer fields.
-    float mass = 1.f;         ///< kg; values below 1e-4 are raised to it
-    float drag = 0.f;         ///< linear damping per second
+    float mass = 1.f;          ///< kg; values below 1e-4 are raised to it
+    float drag = 0.f;          ///< linear damping per second
     float angularDrag = 0.05f; ///< angular damping per second
     bool useGravity = true;
     bool isKinematic = false;

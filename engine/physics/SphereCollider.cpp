@@ -46,7 +46,8 @@ float SphereCollider::Volume(const Vector3& lossyScale) const {
 
 void SphereCollider::AppendWorldTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const {
     const Transform& t = transform();
-    const Matrix4 frame = glm::translate(Matrix4(1.f), t.TransformPoint(center)) * glm::mat4_cast(t.rotation());
+    const Matrix4 frame =
+        glm::translate(Matrix4(1.f), t.TransformPoint(center)) * glm::mat4_cast(t.rotation());
     AppendRound(frame, ScaledRadius(radius, t.lossyScale()), 0.f, vertices, indices);
 }
 

@@ -46,30 +46,73 @@ TEST_F(ColliderShapes, WorldTrianglesWindOutwardsForEveryKind) {
         bool faceUp;
     };
     const Case cases[] = {
-        {"box", [](GameObject& o) { auto* b = o.AddComponent<BoxCollider>(); b->size = {3.f, 0.5f, 2.f}; return b; },
-         {1.f, 2.f, 3.f}, {0.f, 30.f, 0.f}, {2.f, 1.f, 1.f}, {1.f, 2.f, 3.f}, true},
-        {"mirrored box", [](GameObject& o) { return o.AddComponent<BoxCollider>(); }, {0.f, 0.f, 0.f},
-         {0.f, 0.f, 0.f}, {-1.f, 1.f, 1.f}, {0.f, 0.f, 0.f}, true},
-        {"sphere", [](GameObject& o) { return o.AddComponent<SphereCollider>(); }, {0.f, 1.f, 0.f}, {10.f, 0.f, 0.f},
-         {2.f, 2.f, 2.f}, {0.f, 1.f, 0.f}, true},
-        {"capsule y", [](GameObject& o) { return o.AddComponent<CapsuleCollider>(); }, {0.f, 0.f, 0.f},
-         {0.f, 0.f, 0.f}, {1.f, 1.f, 1.f}, {0.f, 0.f, 0.f}, true},
-        {"capsule x", [](GameObject& o) {
+        {"box",
+         [](GameObject& o) {
+             auto* b = o.AddComponent<BoxCollider>();
+             b->size = {3.f, 0.5f, 2.f};
+             return b;
+         },
+         {1.f, 2.f, 3.f},
+         {0.f, 30.f, 0.f},
+         {2.f, 1.f, 1.f},
+         {1.f, 2.f, 3.f},
+         true},
+        {"mirrored box",
+         [](GameObject& o) { return o.AddComponent<BoxCollider>(); },
+         {0.f, 0.f, 0.f},
+         {0.f, 0.f, 0.f},
+         {-1.f, 1.f, 1.f},
+         {0.f, 0.f, 0.f},
+         true},
+        {"sphere",
+         [](GameObject& o) { return o.AddComponent<SphereCollider>(); },
+         {0.f, 1.f, 0.f},
+         {10.f, 0.f, 0.f},
+         {2.f, 2.f, 2.f},
+         {0.f, 1.f, 0.f},
+         true},
+        {"capsule y",
+         [](GameObject& o) { return o.AddComponent<CapsuleCollider>(); },
+         {0.f, 0.f, 0.f},
+         {0.f, 0.f, 0.f},
+         {1.f, 1.f, 1.f},
+         {0.f, 0.f, 0.f},
+         true},
+        {"capsule x",
+         [](GameObject& o) {
              auto* c = o.AddComponent<CapsuleCollider>();
              c->direction = CapsuleCollider::Direction::X;
              return c;
-         }, {0.f, 0.f, 0.f}, {0.f, 45.f, 0.f}, {1.f, 1.f, 1.f}, {0.f, 0.f, 0.f}, true},
-        {"capsule z", [](GameObject& o) {
+         },
+         {0.f, 0.f, 0.f},
+         {0.f, 45.f, 0.f},
+         {1.f, 1.f, 1.f},
+         {0.f, 0.f, 0.f},
+         true},
+        {"capsule z",
+         [](GameObject& o) {
              auto* c = o.AddComponent<CapsuleCollider>();
              c->direction = CapsuleCollider::Direction::Z;
              return c;
-         }, {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, {1.f, 1.f, 1.f}, {0.f, 0.f, 0.f}, true},
-        {"mesh tetrahedron", [](GameObject& o) {
+         },
+         {0.f, 0.f, 0.f},
+         {0.f, 0.f, 0.f},
+         {1.f, 1.f, 1.f},
+         {0.f, 0.f, 0.f},
+         true},
+        {"mesh tetrahedron",
+         [](GameObject& o) {
              auto* m = o.AddComponent<MeshCollider>();
-             m->SetMesh({{0.f, 1.f, 0.f}, {-1.f, 0.f, -1.f}, {1.f, 0.f, -1.f}, {0.f, 0.f, 1.f}, {0.f, 0.f, 0.f}},
-                        {0, 2, 1, 0, 3, 2, 0, 1, 3, 1, 2, 3});
+             m->SetMesh(
+                 {{0.f, 1.f, 0.f}, {-1.f, 0.f, -1.f}, {1.f, 0.f, -1.f}, {0.f, 0.f, 1.f}, {0.f, 0.f, 0.f}},
+                 {0, 2, 1, 0, 3, 2, 0, 1, 3, 1, 2, 3});
              return m;
-         }, {0.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, {1.f, 1.f, 1.f}, {0.f, 0.25f, -0.25f}, false},
+         },
+         {0.f, 0.f, 0.f},
+         {0.f, 0.f, 0.f},
+         {1.f, 1.f, 1.f},
+         {0.f, 0.25f, -0.25f},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -135,7 +178,8 @@ TEST_F(ColliderShapes, FieldEditsReshapeTheCollider) {
 TEST_F(ColliderShapes, BallLandsOnAStaticMesh) {
     GameObject* floor = GameObject::Create("Floor");
     auto* mesh = floor->AddComponent<MeshCollider>();
-    mesh->SetMesh({{-5.f, 0.f, -5.f}, {5.f, 0.f, -5.f}, {5.f, 0.f, 5.f}, {-5.f, 0.f, 5.f}}, {0, 2, 1, 0, 3, 2});
+    mesh->SetMesh({{-5.f, 0.f, -5.f}, {5.f, 0.f, -5.f}, {5.f, 0.f, 5.f}, {-5.f, 0.f, 5.f}},
+                  {0, 2, 1, 0, 3, 2});
     Rigidbody* ball = Ball("Ball", {0.f, 2.f, 0.f});
     auto* log = Add<physicstest::ContactRecorder>(ball);
     Steps(100);

@@ -138,8 +138,8 @@ TEST_F(CollisionEvents, ReenabledColliderBeginsAgain) {
 
 TEST_F(CollisionEvents, CallbacksMayDestroyOrDisableWhatTheyTouch) {
     enum class Reaction { DestroySelf, DestroyGroundNow, DisableOwnCollider, DeactivateSelf };
-    for (Reaction reaction :
-         {Reaction::DestroySelf, Reaction::DestroyGroundNow, Reaction::DisableOwnCollider, Reaction::DeactivateSelf}) {
+    for (Reaction reaction : {Reaction::DestroySelf, Reaction::DestroyGroundNow, Reaction::DisableOwnCollider,
+                              Reaction::DeactivateSelf}) {
         SCOPED_TRACE(static_cast<int>(reaction));
         SetUp();
         auto* ground = Box("Ground", {0.f, -0.5f, 0.f}, {10.f, 1.f, 10.f}, "Ground");
@@ -222,13 +222,15 @@ TEST_F(CollisionEvents, DisabledBehaviourHearsNothing) {
 
 TEST_F(CollisionEvents, RotatingBladePushesABodyResting) {
     enum class Blade { KinematicByTransform, KinematicByMoveRotation, StaticByTransform };
-    for (Blade kind : {Blade::KinematicByTransform, Blade::KinematicByMoveRotation, Blade::StaticByTransform}) {
+    for (Blade kind :
+         {Blade::KinematicByTransform, Blade::KinematicByMoveRotation, Blade::StaticByTransform}) {
         SCOPED_TRACE(static_cast<int>(kind));
         SetUp();
         Box("Ground", {0.f, -0.5f, 0.f}, {20.f, 1.f, 20.f}, "Ground");
         // An arm of 4 m along x, low enough to sweep through the character's legs.
         auto* blade = Box("Blade", {0.f, 0.5f, 0.f}, {4.f, 0.5f, 0.3f}, "Weapon");
-        if (kind != Blade::StaticByTransform) blade->gameObject().AddComponent<Rigidbody>()->isKinematic = true;
+        if (kind != Blade::StaticByTransform)
+            blade->gameObject().AddComponent<Rigidbody>()->isKinematic = true;
         Rigidbody* hero = Character("Hero", {0.f, 0.f, 1.5f});
         auto* log = Add<ContactRecorder>(hero);
         // Let the character settle long enough to fall asleep.

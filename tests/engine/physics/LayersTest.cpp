@@ -128,7 +128,8 @@ TEST_F(Layers, EngineResetRestoresTheMatrixFromTheFile) {
 }
 
 TEST_F(Layers, SettingsFileProblemsAreReportedAndDefaultsKept) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "floatfall-physics-settings.json";
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "floatfall-physics-settings.json";
     {
         std::ofstream out(file);
         out << R"({"gravity": [0, -20], "layers": ["Default", "Ground", 7, "Ground"],
@@ -157,7 +158,8 @@ TEST_F(Layers, MissingOrBrokenSettingsFileLeavesEveryLayerMeeting) {
     EXPECT_EQ(missing.NameToLayer("Default"), 0);
     EXPECT_EQ(log.Count("/nonexistent/Physics.json: physics settings not found"), 1);
 
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "floatfall-physics-broken.json";
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "floatfall-physics-broken.json";
     std::ofstream(file) << "{ not json";
     const PhysicsSettings broken = PhysicsSettings::Load(file.string());
     std::filesystem::remove(file);
@@ -188,7 +190,8 @@ TEST_F(Layers, LayerMaskFieldReadsBitsNamesAndLists) {
         EXPECT_EQ(reader.errors.size(), c.errors);
     }
     NoWriter writer;
-    EXPECT_EQ(FieldTraits<LayerMask>::Write(LayerMask((1 << 8) | (1 << 3)), writer), nlohmann::json::parse(R"([3, "Platform"])"));
+    EXPECT_EQ(FieldTraits<LayerMask>::Write(LayerMask((1 << 8) | (1 << 3)), writer),
+              nlohmann::json::parse(R"([3, "Platform"])"));
 }
 
 TEST_F(Layers, ConstraintsFieldReadsNamesAndListsAndWritesThemBack) {
@@ -215,7 +218,8 @@ TEST_F(Layers, ConstraintsFieldReadsNamesAndListsAndWritesThemBack) {
         EXPECT_EQ(reader.errors.empty(), !c.error);
         if (c.error) continue;
         RigidbodyConstraints again = RigidbodyConstraints::None;
-        FieldTraits<RigidbodyConstraints>::Read(FieldTraits<RigidbodyConstraints>::Write(read, writer), again, reader);
+        FieldTraits<RigidbodyConstraints>::Read(FieldTraits<RigidbodyConstraints>::Write(read, writer), again,
+                                                reader);
         EXPECT_EQ(again, read);
     }
 }

@@ -23,7 +23,8 @@ public:
 
     int Count(const std::string& event) const {
         int n = 0;
-        for (const auto& e : events) n += e == event;
+        for (const auto& e : events)
+            n += e == event;
         return n;
     }
     void OnCollisionEnter(const engine::Collision& c) override {
@@ -50,8 +51,8 @@ protected:
     void Steps(int count) { Frames(count, Step); }
 
     /// A static box (no Rigidbody) centred at `position`.
-    engine::BoxCollider* Box(const std::string& name, const engine::Vector3& position, const engine::Vector3& size,
-                             const std::string& tag = "Untagged") {
+    engine::BoxCollider* Box(const std::string& name, const engine::Vector3& position,
+                             const engine::Vector3& size, const std::string& tag = "Untagged") {
         engine::GameObject* o = engine::GameObject::Create(name);
         o->transform().SetPosition(position);
         o->SetTag(tag);

@@ -105,7 +105,8 @@ TEST_F(Queries, LayerMaskAndTriggersFilterHits) {
     };
     for (const Case& c : cases) {
         RaycastHit hit;
-        ASSERT_TRUE(Physics::Raycast(Vec3::zero, Vec3::down, Unlimited, c.mask, hit, c.triggers)) << c.expected;
+        ASSERT_TRUE(Physics::Raycast(Vec3::zero, Vec3::down, Unlimited, c.mask, hit, c.triggers))
+            << c.expected;
         EXPECT_EQ(hit.collider->gameObject().name(), c.expected);
     }
     Physics::SetQueriesHitTriggers(true);
@@ -166,15 +167,18 @@ TEST_F(Queries, OverlapSphereFindsEachTouchingColliderOnce) {
 
     auto names = [](const std::vector<Collider*>& found) {
         std::vector<std::string> out;
-        for (Collider* c : found) out.push_back(c->gameObject().name());
+        for (Collider* c : found)
+            out.push_back(c->gameObject().name());
         std::sort(out.begin(), out.end());
         return out;
     };
     EXPECT_EQ(names(Physics::OverlapSphere(Vec3::zero, 1.f)), (std::vector<std::string>{"Hero", "Under"}));
-    EXPECT_EQ(names(Physics::OverlapSphere(Vec3::zero, 1.f, Physics::AllLayers, QueryTriggerInteraction::Collide)),
-              (std::vector<std::string>{"Hero", "Under", "Zone"}));
+    EXPECT_EQ(
+        names(Physics::OverlapSphere(Vec3::zero, 1.f, Physics::AllLayers, QueryTriggerInteraction::Collide)),
+        (std::vector<std::string>{"Hero", "Under", "Zone"}));
     EXPECT_EQ(names(Physics::OverlapSphere(Vec3::zero, 1.f, 1 << 11)), std::vector<std::string>{"Hero"});
-    EXPECT_EQ(names(Physics::OverlapBox({10.f, 0.f, 0.f}, {0.2f, 0.2f, 0.2f})), std::vector<std::string>{"Far"});
+    EXPECT_EQ(names(Physics::OverlapBox({10.f, 0.f, 0.f}, {0.2f, 0.2f, 0.2f})),
+              std::vector<std::string>{"Far"});
     EXPECT_TRUE(Physics::CheckSphere({10.f, 1.f, 0.f}, 0.6f));
     EXPECT_FALSE(Physics::CheckSphere({10.f, 2.f, 0.f}, 0.6f));
     EXPECT_TRUE(Physics::OverlapSphere(Vec3::zero, 0.f).empty());
