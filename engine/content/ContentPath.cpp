@@ -6,6 +6,13 @@
 
 namespace engine {
 
+std::string Quoted(std::string_view text) {
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted.append(1, '"').append(text).append(1, '"');
+    return quoted;
+}
+
 bool IsSafeContentPath(std::string_view path) {
     if (path.empty() || path.front() == '/') return false;
     for (char c : path)

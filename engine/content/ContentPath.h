@@ -16,6 +16,9 @@ class FieldReader;
 /// Content paths never leave the content folder.
 bool IsSafeContentPath(std::string_view path);
 
+/// `text` in double quotes, as messages show names and paths.
+std::string Quoted(std::string_view text);
+
 /// A file under the content folder named by a path field of a content file.
 struct ContentFile {
     std::string path;     // as written in the content, e.g. "sounds/click"

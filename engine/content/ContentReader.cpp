@@ -1,5 +1,6 @@
 #include "engine/content/ContentReader.h"
 
+#include "engine/content/ContentPath.h"
 #include "engine/content/ResourceCache.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -89,7 +90,7 @@ Object* ContentReader::ResolveReference(const nlohmann::json& value) {
         }
         const bool isPrefab = dynamic_cast<GameObject*>(target) != nullptr;
         if (isPrefab != (std::string_view(kind) == "prefab")) {
-            Error("\"" + it->get<std::string>() + "\" is " + (isPrefab ? "a prefab" : "a data asset") +
+            Error(Quoted(it->get<std::string>()) + " is " + (isPrefab ? "a prefab" : "a data asset") +
                   ", not " + (isPrefab ? "a data asset" : "a prefab"));
             return nullptr;
         }

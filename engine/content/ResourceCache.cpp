@@ -72,7 +72,7 @@ Object* ResourceCache::LoadForReference(std::string_view path, std::string& prob
     LoadResult result = Load(path);
     if (!result.ok())
         problem =
-            "\"" + std::string(path) + "\" cannot be loaded: " +
+            Quoted(path) + " cannot be loaded: " +
             (result.errors.empty() ? std::string("unknown problem") : result.errors.front()) +
             (result.errors.size() > 1 ? " (and " + std::to_string(result.errors.size() - 1) + " more)" : "");
     return result.object;
@@ -80,13 +80,13 @@ Object* ResourceCache::LoadForReference(std::string_view path, std::string& prob
 
 GameObject* ResourceCache::LoadForInstance(std::string_view path, std::string& problem) {
     if (IsSafeContentPath(path) && FindLoading(FilePath(path))) {
-        problem = "prefab \"" + std::string(path) + "\" contains a copy of itself";
+        problem = "prefab " + Quoted(path) + " contains a copy of itself";
         return nullptr;
     }
     Object* object = LoadForReference(path, problem);
     if (!object) return nullptr;
     auto* root = dynamic_cast<GameObject*>(object);
-    if (!root) problem = "\"" + std::string(path) + "\" is a data asset, not a prefab";
+    if (!root) problem = Quoted(path) + " is a data asset, not a prefab";
     return root;
 }
 

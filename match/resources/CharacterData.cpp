@@ -60,6 +60,7 @@ ENGINE_REGISTER_TYPE(floatfall::CharacterData, "CharacterData") {
     using floatfall::CharacterData;
     type.Field("name", &CharacterData::name)
         .Field("type", &CharacterData::type)
+        .Field("icon", &CharacterData::icon)
         .Field("model", &CharacterData::model)
         .Field("sliders", &CharacterData::sliders)
         .Field("cost", &CharacterData::cost);

@@ -3,6 +3,7 @@
 #include "engine/content/AssetRef.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Sprite.h"
 
 #include <cstdint>
 #include <string>
@@ -19,6 +20,8 @@ public:
     /// Unique; forms the preference keys; never shown to the player.
     std::string name;
     Type type = Type::Normal;
+    /// Portrait for the shop and the reward popup.
+    engine::Sprite icon;
     /// The body, spawned under a character's model anchor.
     engine::AssetRef<engine::GameObject> model;
     /// The pre-cut body pieces used when the character is sliced.

@@ -5,6 +5,7 @@
 ENGINE_REGISTER_TYPE(floatfall::MapData, "MapData") {
     using floatfall::MapData;
     type.Field("type", &MapData::type)
+        .Field("icon", &MapData::icon)
         .Field("model", &MapData::model)
         .Field("fogEnable", &MapData::fogEnable)
         .Field("fogColor", &MapData::fogColor)

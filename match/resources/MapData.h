@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/Material.h"
+#include "engine/ui/Sprite.h"
 
 #include <cstdint>
 
@@ -17,6 +18,8 @@ public:
     enum class Type : std::int32_t { Circle = 0, Train = 1, Square = 2 };
 
     Type type = Type::Circle;
+    /// Arena badge for the level-progress strip.
+    engine::Sprite icon;
     /// The whole arena (platforms, water, hazards, spawn points), loaded when the arena is built.
     engine::AssetRef<engine::GameObject> model;
     /// Designer setting that nothing reads: fog is applied for every arena.

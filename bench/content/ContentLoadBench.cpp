@@ -1,0 +1,80 @@
+// What loading content costs: the whole check of the shipped content (every resource and scene file,
+// as `floatfall --check-content` does it), the first load of the game resources, one character
+// template, and copying a loaded template.
+
+#include "engine/content/ContentCheck.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Application.h"
+#include "engine/core/Destroy.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Log.h"
+#include "match/resources/GameResource.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void Quiet() {
+    engine::Log::SetConsoleLevel(spdlog::level::off);
+    engine::Application::SetHeadless(true);
+    engine::Application::SetContentDirectory(FLOATFALL_CONTENT_DIR);
+}
+
+void BM_CheckShippedContent(benchmark::State& state) {
+    Quiet();
+    int files = 0;
+    for (auto _ : state) {
+        const engine::ContentCheckReport report = engine::CheckContent(FLOATFALL_CONTENT_DIR);
+        if (!report.ok()) state.SkipWithError("the shipped content has errors");
+        files = report.files;
+    }
+    state.counters["files"] = files;
+}
+BENCHMARK(BM_CheckShippedContent)->Unit(benchmark::kMillisecond);
+
+void BM_FirstLoadOfGameResource(benchmark::State& state) {
+    Quiet();
+    for (auto _ : state) {
+        engine::Resources::UnloadAll();
+        benchmark::DoNotOptimize(engine::Resources::Load<floatfall::GameResource>("GameResource"));
+    }
+}
+BENCHMARK(BM_FirstLoadOfGameResource)->Unit(benchmark::kMicrosecond);
+
+void BM_FirstLoadOfCharacterTemplate(benchmark::State& state) {
+    Quiet();
+    for (auto _ : state) {
+        engine::Resources::UnloadAll();
+        benchmark::DoNotOptimize(
+            engine::Resources::Load<engine::GameObject>("Prefabs/Characters/Titan/Titan"));
+    }
+}
+BENCHMARK(BM_FirstLoadOfCharacterTemplate)->Unit(benchmark::kMicrosecond);
+
+void BM_CachedLoad(benchmark::State& state) {
+    Quiet();
+    engine::Resources::UnloadAll();
+    engine::Resources::Load<engine::GameObject>("Prefabs/Characters/Titan/Titan");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            engine::Resources::Load<engine::GameObject>("Prefabs/Characters/Titan/Titan"));
+}
+BENCHMARK(BM_CachedLoad);
+
+void BM_InstantiateCharacter(benchmark::State& state) {
+    Quiet();
+    engine::Resources::UnloadAll();
+    const engine::GameObject* titan =
+        engine::Resources::Load<engine::GameObject>("Prefabs/Characters/Titan/Titan");
+    for (auto _ : state) {
+        engine::GameObject* copy = engine::Instantiate(*titan);
+        engine::DestroyImmediate(copy);
+    }
+}
+BENCHMARK(BM_InstantiateCharacter)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
