@@ -1,0 +1,103 @@
+// Writes the game's generated pictures into content/sprites/ with a manifest the engine reads
+// (9-slice borders, which pictures are stand-ins) and a README. Same input, same bytes.
+#include "tools/pictures/Pictures.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+/// Names of the characters in the game data, in order: every "name" of the objects in its
+/// character lists (any list of objects that carry a "name"). Empty when the file is missing.
+std::vector<std::string> CharacterNames(const std::string& path) {
+    std::vector<std::string> names;
+    std::ifstream in(path);
+    if (!in) return names;
+    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    if (doc.is_discarded()) return names;
+    std::function<void(const nlohmann::json&, const std::string&)> walk = [&](const nlohmann::json& v,
+                                                                              const std::string& key) {
+        if (v.is_array()) {
+            const bool characters = key.find("haracter") != std::string::npos;
+            for (const auto& item : v) {
+                if (characters && item.is_object() && item.contains("name") && item["name"].is_string())
+                    names.push_back(item["name"].get<std::string>());
+                else
+                    walk(item, "");
+            }
+        } else if (v.is_object()) {
+            for (const auto& [k, child] : v.items())
+                walk(child, k);
+        }
+    };
+    walk(doc, "");
+    return names;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string out = "content/sprites";
+    std::string gameResource = "content/resources/GameResource.json";
+    int minimumPortraits = 11;
+    CLI::App cli{"Writes the generated pictures of the game."};
+    cli.add_option("--out", out, "Folder to write into (content/sprites)");
+    cli.add_option("--game-resource", gameResource, "Game data whose characters get portraits");
+    cli.add_option("--portraits", minimumPortraits,
+                   "Portraits to make when the game data names fewer characters");
+    CLI11_PARSE(cli, argc, argv);
+
+    std::vector<std::string> names = CharacterNames(gameResource);
+    while (static_cast<int>(names.size()) < minimumPortraits)
+        names.emplace_back();
+
+    std::vector<pictures::PictureSpec> specs = pictures::InterfacePictures();
+    for (auto& p : pictures::PortraitPictures(names))
+        specs.push_back(std::move(p));
+
+    std::filesystem::create_directories(std::filesystem::path(out) / "portraits");
+    nlohmann::ordered_json manifest;
+    manifest["generator"] = "tools/pictures (./dev pictures)";
+    std::string readme =
+        "# Generated pictures\n\nWritten by `./dev pictures` (tools/pictures); do not edit by hand.\n"
+        "Content names a picture by its path without extension, e.g. `\"sprite\": \"sprites/coin\"`.\n"
+        "Borders are the 9-slice insets in pixels (left, bottom, right, top) that `Image` type "
+        "`Sliced` uses.\n\n| sprite | size | border | what |\n|---|---|---|---|\n";
+    int failures = 0;
+    for (const pictures::PictureSpec& spec : specs) {
+        pictures::Raster raster(spec.width, spec.height);
+        spec.draw(raster);
+        const std::string file = (std::filesystem::path(out) / (spec.name + ".png")).string();
+        if (!raster.Save(file)) {
+            std::cerr << "cannot write " << file << "\n";
+            ++failures;
+            continue;
+        }
+        nlohmann::ordered_json entry;
+        entry["width"] = spec.width;
+        entry["height"] = spec.height;
+        entry["border"] = spec.border;
+        entry["placeholder"] = spec.placeholder;
+        entry["description"] = spec.description;
+        manifest["sprites"]["sprites/" + spec.name] = entry;
+        const bool sliced = spec.border != std::array<int, 4>{0, 0, 0, 0};
+        readme += "| `sprites/" + spec.name + "` | " + std::to_string(spec.width) + "×" +
+                  std::to_string(spec.height) + " | " +
+                  (sliced ? std::to_string(spec.border[0]) + ", " + std::to_string(spec.border[1]) + ", " +
+                                std::to_string(spec.border[2]) + ", " + std::to_string(spec.border[3])
+                          : "—") +
+                  " | " + spec.description + (spec.placeholder ? " — **placeholder**" : "") + " |\n";
+    }
+    readme +=
+        "\nPictures marked placeholder are stand-ins (a faceless figure with a question mark and a red TEMP "
+        "corner tag) until real character art exists; `Sprite::placeholder()` reports them too.\n";
+    std::ofstream(std::filesystem::path(out) / "manifest.json") << manifest.dump(2) << "\n";
+    std::ofstream(std::filesystem::path(out) / "README.md") << readme;
+    std::cout << "pictures: wrote " << specs.size() - static_cast<std::size_t>(failures) << " pictures to "
+              << out << "\n";
+    return failures == 0 ? 0 : 1;
+}
