@@ -2,6 +2,7 @@
 #include "app/RunOptions.h"
 #include "app/WindowedRunner.h"
 
+#include "engine/content/ContentCheck.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/DataDirectory.h"
@@ -27,9 +28,13 @@ int main(int argc, char** argv) {
     cli.add_flag("--demo", demo, "Start in the render demo scene");
     bool dumpPrefs = false;
     cli.add_flag("--dump-prefs", dumpPrefs, "Print the preference store as one JSON object and exit");
+    bool checkContent = false;
+    cli.add_flag("--check-content", checkContent,
+                 "Load every resource and scene file, print each problem and exit (1 on an error)");
     CLI11_PARSE(cli, argc, argv);
 
     engine::Application::SetContentDirectory(contentDir);
+    if (checkContent) return engine::RunContentCheck(contentDir, std::cout);
     engine::Application::SetPersistentDataPath(engine::DataDirectory::Resolve(dataDir));
     if (dumpPrefs) {
         std::cout << engine::PreferenceDump::Dump(engine::Application::persistentDataPath()) << '\n';

@@ -1,3 +1,4 @@
+#include "engine/animation/Animator.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Application.h"
@@ -13,7 +14,18 @@
 using namespace floatfall;
 
 namespace {
+
 class ShippedContent : public testsupport::EngineTest {};
+
+const engine::GameObject* FindDescendant(const engine::GameObject& root, std::string_view name) {
+    for (int i = 0; i < root.transform().childCount(); ++i) {
+        const engine::GameObject& child = root.transform().GetChild(i)->gameObject();
+        if (child.name() == name) return &child;
+        if (const engine::GameObject* deeper = FindDescendant(child, name)) return deeper;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 TEST_F(ShippedContent, PassesTheContentCheck) {
@@ -51,9 +63,16 @@ TEST_F(ShippedContent, GameResourceHoldsTheGamesContent) {
     EXPECT_EQ(normal.front()->cost, 0);
     for (std::size_t i = 1; i < normal.size(); ++i)
         EXPECT_GT(normal[i]->cost, normal[i - 1]->cost) << normal[i]->name;
-    // Every character model is a real template now.
-    for (const auto& c : r->characterDatas)
-        EXPECT_NE(c->model.Get(), nullptr) << c->name;
+    // Every character has a portrait and a model whose animator finds all six posed parts.
+    for (const auto& c : r->characterDatas) {
+        SCOPED_TRACE(c->name);
+        EXPECT_TRUE(static_cast<bool>(c->icon));
+        const engine::GameObject* model = c->model.Get();
+        ASSERT_NE(model, nullptr);
+        EXPECT_NE(model->GetComponent<engine::Animator>(), nullptr);
+        for (const char* part : {"Body", "Head", "ArmL", "ArmR", "LegL", "LegR"})
+            EXPECT_NE(FindDescendant(*model, part), nullptr) << part;
+    }
 
     std::set<std::string> names(r->names.begin(), r->names.end());
     EXPECT_GE(names.size(), 30u);
