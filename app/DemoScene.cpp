@@ -14,6 +14,17 @@
 #include "engine/render/ParticleSystemRenderer.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/ContentSizeFitter.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 
 #include <memory>
 #include <string>
@@ -171,8 +182,91 @@ void BuildDemoScene(engine::Scene& scene) {
     BuildDemoUi(scene);
 }
 
-void BuildDemoUi(engine::Scene&) {
-    // The UI module adds its panel here; the 3D demo stands on its own without it.
+namespace {
+
+engine::RectTransform* UiRect(GameObject* parent, const char* name, engine::Vector2 anchorMin,
+                              engine::Vector2 anchorMax, engine::Vector2 pivot, engine::Vector2 position,
+                              engine::Vector2 size) {
+    GameObject* o = GameObject::Create(name, &parent->transform());
+    auto* rect = o->AddComponent<engine::RectTransform>();
+    rect->anchorMin = anchorMin;
+    rect->anchorMax = anchorMax;
+    rect->pivot = pivot;
+    rect->anchoredPosition = position;
+    rect->sizeDelta = size;
+    return rect;
+}
+
+engine::Text* UiLabel(GameObject* parent, const char* name, const char* text, float size,
+                      engine::TextAnchor align) {
+    engine::RectTransform* rect =
+        UiRect(parent, name, {0.f, 0.f}, {1.f, 1.f}, {0.5f, 0.5f}, {0.f, 0.f}, {-24.f, 0.f});
+    auto* label = rect->gameObject().AddComponent<engine::Text>();
+    label->text = text;
+    label->fontSize = size;
+    label->alignment = align;
+    label->raycastTarget = false;
+    return label;
+}
+
+} // namespace
+
+// A panel in the top-left corner, clear of what the render checks look at: a title, a button and
+// a list scrolled halfway. Canvas units on a 1080 × 1920 design (half that in pixels by default).
+void BuildDemoUi(engine::Scene& scene) {
+    using engine::TextAnchor;
+    using engine::Vector2;
+    GameObject* root = GameObject::Create("Demo UI", scene);
+    root->AddComponent<engine::Canvas>();
+    root->AddComponent<engine::CanvasScaler>();
+
+    engine::RectTransform* panel =
+        UiRect(root, "Panel", {0.f, 1.f}, {0.f, 1.f}, {0.f, 1.f}, {24.f, -32.f}, {500.f, 500.f});
+    auto* panelImage = panel->gameObject().AddComponent<engine::Image>();
+    panelImage->sprite = engine::Sprite::Load("sprites/panel_plain");
+    panelImage->type = engine::Image::Type::Sliced;
+    panelImage->color = Color(0.11f, 0.13f, 0.2f, 0.92f);
+
+    engine::RectTransform* title =
+        UiRect(&panel->gameObject(), "Title", {0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, -16.f}, {0.f, 70.f});
+    UiLabel(&title->gameObject(), "Label", "Floatfall <size=30>UI</size>", 52.f, TextAnchor::MiddleCenter)
+        ->color = Color(1.f, 1.f, 1.f, 1.f);
+
+    engine::RectTransform* play = UiRect(&panel->gameObject(), "Play", {0.5f, 1.f}, {0.5f, 1.f}, {0.5f, 1.f},
+                                         {0.f, -100.f}, {300.f, 96.f});
+    auto* playImage = play->gameObject().AddComponent<engine::Image>();
+    playImage->sprite = engine::Sprite::Load("sprites/panel_plain");
+    playImage->type = engine::Image::Type::Sliced;
+    playImage->color = Color(0.2f, 0.75f, 0.3f, 1.f);
+    play->gameObject().AddComponent<engine::Button>();
+    UiLabel(&play->gameObject(), "Label", "PLAY", 44.f, TextAnchor::MiddleCenter)->color =
+        Color(1.f, 1.f, 1.f, 1.f);
+
+    engine::RectTransform* view = UiRect(&panel->gameObject(), "List", {0.f, 0.f}, {1.f, 0.f}, {0.5f, 0.f},
+                                         {0.f, 20.f}, {-40.f, 250.f});
+    view->gameObject().AddComponent<engine::Image>()->color = Color(0.f, 0.f, 0.f, 0.35f);
+    view->gameObject().AddComponent<engine::RectMask2D>();
+    auto* scroll = view->gameObject().AddComponent<engine::ScrollRect>();
+    engine::RectTransform* content =
+        UiRect(&view->gameObject(), "Content", {0.f, 1.f}, {1.f, 1.f}, {0.5f, 1.f}, {0.f, 0.f}, {0.f, 0.f});
+    auto* column = content->gameObject().AddComponent<engine::VerticalLayoutGroup>();
+    column->childControlWidth = column->childControlHeight = column->childForceExpandWidth = true;
+    column->spacing = 6.f;
+    column->padding = {8, 8, 8, 8};
+    content->gameObject().AddComponent<engine::ContentSizeFitter>()->verticalFit =
+        engine::ContentSizeFitter::FitMode::PreferredSize;
+    static const char* rows[] = {"Row 1", "Row 2", "Row 3", "Row 4", "Row 5", "Row 6", "Row 7", "Row 8"};
+    for (int i = 0; i < 8; ++i) {
+        engine::RectTransform* row = UiRect(&content->gameObject(), "Row", {0.f, 1.f}, {0.f, 1.f},
+                                            {0.5f, 0.5f}, {0.f, 0.f}, {0.f, 0.f});
+        row->gameObject().AddComponent<engine::LayoutElement>()->preferredHeight = 64.f;
+        auto* rowImage = row->gameObject().AddComponent<engine::Image>();
+        rowImage->color = i % 2 == 0 ? Color(0.25f, 0.45f, 0.85f, 1.f) : Color(0.35f, 0.55f, 0.95f, 1.f);
+        UiLabel(&row->gameObject(), "Label", rows[i], 36.f, TextAnchor::MiddleLeft);
+    }
+    scroll->content = content;
+    engine::Canvas::ForceUpdateCanvases();
+    scroll->SetVerticalNormalizedPosition(0.5f);
 }
 
 } // namespace floatfall

@@ -60,6 +60,7 @@ public:
     Vector3 ViewportToScreenPoint(const Vector3& viewport) const;
     /// The ray from the near plane through a screen point (z is ignored).
     Ray ScreenPointToRay(const Vector3& screen) const;
+    Ray ScreenPointToRay(const Vector2& screen) const { return ScreenPointToRay(Vector3(screen, 0.f)); }
     Ray ViewportPointToRay(const Vector3& viewport) const;
 
     void OnEnable() override;

@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <array>
 #include <numeric>
 
@@ -51,6 +52,7 @@ public:
 private:
     std::array<float, 60> frameTimes_{};
     std::size_t next_ = 0;
+    std::size_t filled_ = 0;
 };
 
 OverlaySystem overlay;

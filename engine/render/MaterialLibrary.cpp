@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentPath.h"
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,16 @@ Library& TheLibrary() {
     static Library library;
     return library;
 }
+
+/// Material files are content: like every loaded resource they are read afresh after an engine reset
+/// (a test may point the content folder elsewhere). Renderers keep the materials they hold.
+class MaterialLibraryReset final : public EngineSystem {
+public:
+    MaterialLibraryReset() { Engine::AddSystem(this, 0); }
+    ~MaterialLibraryReset() override { Engine::RemoveSystem(this); }
+    void OnReset() override { MaterialLibrary::Clear(); }
+};
+MaterialLibraryReset resetOnEngineReset;
 
 std::shared_ptr<Material> BuiltIn(std::string_view path) {
     if (path == "materials/Default") return std::make_shared<Material>("Default", Color(1.f));

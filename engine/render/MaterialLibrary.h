@@ -10,7 +10,7 @@ namespace engine {
 /// Shared materials by content path ("materials/Water"). A path is looked up, once per process, as
 /// the file <content>/<path>.json (an object of Material fields), then among the built-in materials
 /// ("materials/Default", "materials/Water", "materials/Sky", "materials/Particle"); the answer is
-/// kept, so every renderer naming a path shares one material.
+/// kept, so every renderer naming a path shares one material, until the engine resets.
 class MaterialLibrary {
 public:
     struct LoadResult {

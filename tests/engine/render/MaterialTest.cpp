@@ -1,3 +1,4 @@
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/render/MaterialLibrary.h"
@@ -36,12 +37,7 @@ class MaterialTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        engine::MaterialLibrary::Clear();
         shared = std::make_shared<Material>("Skin", Skin);
-    }
-    void TearDown() override {
-        engine::MaterialLibrary::Clear();
-        EngineTest::TearDown();
     }
     MeshRenderer* Piece(const char* name) {
         GameObject* object = GameObject::Create(name);
@@ -162,6 +158,12 @@ TEST_F(MaterialLibraryTest, LoadsAMaterialFileOnceAndSharesIt) {
     EXPECT_EQ(first.material->shader, engine::ShaderKind::Unlit);
     EXPECT_TRUE(first.material->transparent);
     EXPECT_EQ(engine::MaterialLibrary::Load("materials/Lava", dir.string()).material, first.material);
+    // Like other content, the file is read afresh after an engine reset.
+    Write("Lava", R"({"color": [0, 0, 1, 1]})");
+    engine::Engine::Reset();
+    EXPECT_EQ(engine::MaterialLibrary::Load("materials/Lava", dir.string()).material->color,
+              Color(0, 0, 1, 1));
+    EXPECT_EQ(first.material->color, Color(1, 0.3f, 0, 1));
 }
 
 TEST_F(MaterialLibraryTest, BuiltInMaterialsNeedNoFileAndAFileOverridesThem) {
