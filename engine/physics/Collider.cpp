@@ -16,8 +16,6 @@ Collider::~Collider() {
     if (PhysicsWorld* world = PhysicsWorld::IfMade()) world->RemoveCollider(*this);
 }
 
-void Collider::Awake() {}
-
 void Collider::OnEnable() {
     PhysicsWorld::Get().AddCollider(*this);
 }

@@ -60,7 +60,6 @@ public:
     /// have a normal with positive y (counter-clockwise seen from above, y up, right-handed).
     virtual void AppendWorldTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const = 0;
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

@@ -51,8 +51,6 @@ Rigidbody::~Rigidbody() {
     if (PhysicsWorld* world = PhysicsWorld::IfMade()) world->RemoveRigidbody(*this);
 }
 
-void Rigidbody::Awake() {}
-
 void Rigidbody::OnEnable() {
     PhysicsWorld::Get().AddRigidbody(*this);
 }

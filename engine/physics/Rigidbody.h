@@ -107,7 +107,6 @@ public:
     void Sleep();
     void WakeUp();
 
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

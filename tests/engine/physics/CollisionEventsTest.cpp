@@ -277,3 +277,48 @@ TEST_F(CollisionEvents, KinematicBodiesReportTouchingEachOther) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CollisionEvents, SensingTriggerOnAChildTellsTheCharacterOfIncomingWeapons) {
+    Box("Ground", {0.f, -0.5f, 0.f}, {20.f, 1.f, 20.f}, "Ground")->gameObject().SetLayer(8);
+    Rigidbody* bot = Character("Bot", {0.f, 0.f, 0.f});
+    bot->isKinematic = true; // walking on the mesh
+    GameObject* sensor = GameObject::Create("Sensor", &bot->transform());
+    sensor->SetLayer(9);
+    auto* sphere = sensor->AddComponent<SphereCollider>();
+    sphere->radius = 2.f;
+    sphere->isTrigger = true;
+    auto* botLog = Add<ContactRecorder>(bot);
+    auto* weapon = Box("Saw", {6.f, 1.f, 0.f}, {0.3f, 1.f, 1.f}, "Weapon");
+    weapon->gameObject().SetLayer(12);
+    Steps(5);
+    // The sensor overlaps the ground and the bot's own capsule and reports neither; the walking
+    // (kinematic) capsule's own touch of the ground is reported.
+    EXPECT_EQ(botLog->events, std::vector<std::string>{"CollisionEnter Ground"});
+
+    // The saw slides in: first into the sensor, then into the bot itself.
+    for (int i = 0; i < 60; ++i) {
+        weapon->transform().SetPosition(weapon->transform().position() - Vector3(0.1f, 0.f, 0.f));
+        Steps(1);
+    }
+    EXPECT_EQ(botLog->events,
+              (std::vector<std::string>{"CollisionEnter Ground", "TriggerEnter Saw", "CollisionEnter Saw"}));
+    EXPECT_EQ(sphere->attachedRigidbody(), bot);
+}
+
+TEST_F(CollisionEvents, SinkingPlatformTakesASleepingBodyDown) {
+    auto* platform = Box("Platform", {0.f, -0.25f, 0.f}, {3.f, 0.5f, 3.f}, "Ground");
+    Rigidbody* ball = Ball("Ball", {0.f, 0.5f, 0.f});
+    Steps(200);
+    ASSERT_TRUE(ball->IsSleeping());
+
+    // Moved by its transform, as a tween sinks it, two metres over a second.
+    for (int i = 0; i < 50; ++i) {
+        platform->transform().SetPosition(platform->transform().position() - Vector3(0.f, 0.04f, 0.f));
+        Steps(1);
+    }
+    EXPECT_NEAR(ball->transform().position().y, 0.5f - 2.f, 0.1f);
+}
+
+} // namespace
