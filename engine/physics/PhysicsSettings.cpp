@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsSettings.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -16,6 +17,11 @@ std::unique_ptr<PhysicsSettings>& Live() {
     static std::unique_ptr<PhysicsSettings> live;
     return live;
 }
+
+/// Forgets the live settings at an engine reset, whether or not a physics world was ever made.
+struct ForgetOnReset final : EngineSystem {
+    void OnReset() override { Live().reset(); }
+};
 
 /// Reads one settings file, reporting problems as "file: path: problem".
 class SettingsReader {
@@ -141,9 +147,12 @@ std::array<std::uint32_t, PhysicsSettings::LayerCount> PhysicsSettings::FullMatr
 
 PhysicsSettings& PhysicsSettings::Get() {
     auto& live = Live();
-    if (!live)
+    if (!live) {
+        static ForgetOnReset forget;
+        Engine::AddSystem(&forget, 0);
         live = std::make_unique<PhysicsSettings>(
             Load(Application::contentDirectory() + "/settings/Physics.json"));
+    }
     return *live;
 }
 
