@@ -39,7 +39,7 @@ public:
     float baseOffset = 0.f;       ///< height of the object's pivot above the mesh surface, m
     bool updatePosition = true;   ///< write the simulated position to the transform
     bool updateRotation = true;   ///< turn the object's yaw towards the direction of travel
-    ObstacleAvoidance obstacleAvoidanceType = ObstacleAvoidance::High;
+    ObstacleAvoidance obstacleAvoidanceType = ObstacleAvoidance::Good;
     int areaMask = NavMesh::AllAreas; ///< the areas this agent may walk on
     /// Stops walking along the path (the path is kept, and so is the destination).
     bool isStopped = false;

@@ -344,6 +344,20 @@ TEST_F(NavMeshAgentTest, TheObjectTurnsTowardsItsTravelUnlessTold) {
     }
 }
 
+TEST_F(NavMeshAgentTest, WithoutUpdatePositionOnlyTheSimulationMoves) {
+    ASSERT_TRUE(BuildPlaza());
+    NavMeshAgent* agent = Agent("Ghost", {-4.f, 0.f, 0.f});
+    agent->updatePosition = false;
+    agent->baseOffset = 1.f;
+    const Vector3 placed = Position(agent);
+    ASSERT_TRUE(agent->SetDestination({4.f, 0.f, 0.f}));
+    Frames(60, Dt);
+    EXPECT_EQ(Position(agent), placed);
+    EXPECT_GT(agent->nextPosition().x, -2.f);
+    EXPECT_NEAR(agent->nextPosition().y, 1.f, 0.1f);
+    EXPECT_GT(agent->velocity().x, 1.f);
+}
+
 TEST_F(NavMeshAgentTest, MovingTheTransformOrWarpingPlacesTheAgentAgain) {
     const std::vector<Platform> arena = RingArena();
     ASSERT_TRUE(Build(arena));
