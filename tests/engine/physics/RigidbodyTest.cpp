@@ -1,6 +1,7 @@
 #include "tests/engine/physics/PhysicsScene.h"
 
 #include "engine/core/Destroy.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 
@@ -256,6 +257,47 @@ TEST_F(RigidbodyTest, OperationsOnAnInactiveBodyAreHarmless) {
     Steps(5);
     EXPECT_LT(ball->transform().position().y, 2.f);
     EXPECT_NEAR(ball->transform().position().x, 1.f, 1e-5f);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RigidbodyTest, WalkingCharacterPushesAnotherSteadily) {
+    Box("Ground", {0.f, -0.5f, 0.f}, {40.f, 1.f, 40.f}, "Ground");
+    Rigidbody* pusher = Character("Pusher", {-2.f, 0.f, 0.f});
+    Rigidbody* pushed = Character("Pushed", {0.f, 0.f, 0.f});
+    Steps(20);
+
+    // The pusher walks at 2 m/s for two seconds, straight into the other.
+    float fastest = 0.f;
+    for (int i = 0; i < 100; ++i) {
+        pusher->SetVelocity({2.f, pusher->velocity().y, 0.f});
+        Steps(1);
+        fastest = std::max(fastest, Magnitude(pushed->velocity()));
+        const float gap = pushed->transform().position().x - pusher->transform().position().x;
+        EXPECT_GT(gap, 0.95f) << "step " << i; // two radii of 0.5, barely overlapping
+    }
+    EXPECT_GT(pushed->transform().position().x, 1.f);
+    EXPECT_LT(fastest, 3.f); // carried along, not shot away
+    EXPECT_NEAR(pushed->transform().position().y, 0.f, 0.02f);
+    EXPECT_NEAR(Angle(pushed->transform().up(), Vec3::up), 0.f, 1e-3f);
+}
+
+TEST_F(RigidbodyTest, CopiedCharacterIsABodyOfItsOwn) {
+    Box("Ground", {0.f, -0.5f, 0.f}, {20.f, 1.f, 20.f}, "Ground");
+    Rigidbody* original = Character("Hero", {0.f, 2.f, 0.f});
+    original->mass = 3.f;
+    GameObject* copy = Instantiate(original->gameObject(), Vector3(4.f, 2.f, 0.f), QuaternionIdentity);
+    auto* copyBody = copy->GetComponent<Rigidbody>();
+    ASSERT_NE(copyBody, nullptr);
+    EXPECT_EQ(copyBody->mass, 3.f);
+    EXPECT_EQ(copyBody->constraints, RigidbodyConstraints::FreezeRotation);
+    EXPECT_EQ(copy->GetComponent<CapsuleCollider>()->center, Vector3(0.f, 1.f, 0.f));
+    Steps(100);
+    EXPECT_NEAR(copy->transform().position().y, 0.f, 0.05f);
+    EXPECT_NEAR(copy->transform().position().x, 4.f, 1e-3f);
+    EXPECT_NEAR(original->transform().position().x, 0.f, 1e-3f);
 }
 
 } // namespace
