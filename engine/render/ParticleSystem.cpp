@@ -217,13 +217,22 @@ void ParticleSystem::OnDisable() {
 }
 
 void FieldTraits<MinMax>::Read(const nlohmann::json& v, MinMax& d, FieldReader& r) {
+    // Through the float reader, which refuses numbers a float cannot hold.
     if (v.is_number()) {
-        d = MinMax(v.get<float>());
+        float x = d.min;
+        FieldTraits<float>::Read(v, x, r);
+        d = MinMax(x);
         return;
     }
     if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
-        d = MinMax(v[0].get<float>(), v[1].get<float>());
-        if (d.max < d.min) r.Error("range " + v.dump() + " has its maximum below its minimum");
+        MinMax range = d;
+        FieldTraits<float>::Read(v[0], range.min, r);
+        FieldTraits<float>::Read(v[1], range.max, r);
+        if (range.max < range.min) {
+            r.Error("range " + v.dump() + " has its maximum below its minimum");
+            return;
+        }
+        d = range;
         return;
     }
     r.Error("expected a number or [min, max], found " + detail::Describe(v));

@@ -1,5 +1,7 @@
 #include "engine/render/Primitives.h"
 
+#include "engine/core/Reflection.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -442,7 +444,7 @@ MeshHandle MeshLibrary::FromJson(const nlohmann::json& value, std::string& error
         return mesh;
     }
     if (!value.is_object() || !value.contains("primitive") || !value["primitive"].is_string()) {
-        error = "expected a primitive name or {\"primitive\": name, ...}, found " + value.dump();
+        error = "expected a primitive name or {\"primitive\": name, ...}, found " + detail::Describe(value);
         return nullptr;
     }
     PrimitiveType type;
@@ -463,25 +465,31 @@ MeshHandle MeshLibrary::FromJson(const nlohmann::json& value, std::string& error
                     (known.empty() ? " (it takes none)" : " (it takes " + known + ")");
             return nullptr;
         }
+        // Checked before narrowing: a double outside float's range does not convert.
+        constexpr double Largest = 1e6;
         auto number = [&](float& out) {
-            if (!v.is_number()) {
-                error = "\"" + key + "\": expected a number, found " + v.dump();
+            const double x = v.is_number() ? v.get<double>() : 0.0;
+            if (!v.is_number() || !(std::abs(x) <= Largest)) {
+                error = "\"" + key + "\": expected a number within ±1e6, found " + detail::Describe(v);
                 return;
             }
-            out = v.get<float>();
+            out = static_cast<float>(x);
         };
         auto integer = [&](int& out) {
-            if (!v.is_number_integer()) {
-                error = "\"" + key + "\": expected an int, found " + v.dump();
+            const double x = v.is_number() ? v.get<double>() : 0.0;
+            if (!v.is_number_integer() || !(std::abs(x) <= Largest)) {
+                error = "\"" + key + "\": expected an int within ±1e6, found " + detail::Describe(v);
                 return;
             }
-            out = v.get<int>();
+            out = static_cast<int>(v.get<long long>());
         };
         if (key == "size") {
             const std::size_t n = type == PrimitiveType::Plane ? 2 : 3;
-            if (!v.is_array() || v.size() != n ||
-                !std::all_of(v.begin(), v.end(), [](auto& x) { return x.is_number(); })) {
-                error = "\"size\": expected " + std::to_string(n) + " numbers, found " + v.dump();
+            if (!v.is_array() || v.size() != n || !std::all_of(v.begin(), v.end(), [&](auto& x) {
+                    return x.is_number() && std::abs(x.template get<double>()) <= Largest;
+                })) {
+                error = "\"size\": expected " + std::to_string(n) + " numbers within ±1e6, found " +
+                        detail::Describe(v);
             } else if (n == 2) {
                 d.size = Vector3(v[0].get<float>(), 0.f, v[1].get<float>());
             } else {

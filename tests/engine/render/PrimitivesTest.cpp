@@ -173,6 +173,8 @@ TEST(Primitives, WrongMeshDescriptionsAreReported) {
         {R"({"primitive": "plane", "subdivisions": 100000})", "subdivisions"},
         {R"({"primitive": "ringSegment", "innerRadius": 5, "outerRadius": 2})", "innerRadius < outerRadius"},
         {R"({"primitive": "box", "colour": 1})", "unknown parameter \"colour\""},
+        {R"({"primitive": "sphere", "radius": 1e300})", "within"},
+        {R"({"primitive": "ringSegment", "segments": 4294967301})", "within"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
