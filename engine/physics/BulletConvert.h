@@ -3,6 +3,7 @@
 // Internal to engine/physics: conversions between our maths types and Bullet's.
 
 #include "engine/core/Math.h"
+#include "engine/core/Transform.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -16,6 +17,10 @@ inline btQuaternion ToBullet(const Quaternion& q) {
 }
 inline btTransform ToBullet(const Vector3& p, const Quaternion& q) {
     return btTransform(ToBullet(q), ToBullet(p));
+}
+/// A transform's world pose, without its scale.
+inline btTransform PoseOf(const Transform& t) {
+    return ToBullet(t.position(), t.rotation());
 }
 inline Vector3 FromBullet(const btVector3& v) {
     return {v.x(), v.y(), v.z()};

@@ -2,6 +2,7 @@
 
 // Internal to engine/physics: what the world keeps per Bullet collision object.
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -51,7 +52,7 @@ struct PhysicsBody {
     btTransform localFrame = btTransform::getIdentity();
     unsigned rootVersion = 0;
     const Transform* rootParent = nullptr; // the root's parent when last resolved (static, trigger)
-    float rootScaleKey = 0.f;              // sum of the root's lossy scale when the shape was made
+    Vector3 rootScale{0.f};                // the root's lossy scale when the shape was made
     std::uint32_t layerBits = 0;           // layers of the colliders
     std::uint32_t meetMask = 0;            // layers those layers meet
     bool inWorld = false;

@@ -69,11 +69,22 @@ public:
     /// Whether two bodies may touch: not two parts of one Rigidbody, not two static ones, and
     /// some layer of each meets some layer of the other.
     static bool BodiesMeet(const PhysicsBody& a, const PhysicsBody& b);
-    /// The Rigidbody a body's colliders move with (null for static ones).
-    static Rigidbody* OwnerOf(const PhysicsBody& body) { return body.rigidbody; }
 
 private:
-    struct Bullet;
+    /// Keeps out pairs that may not meet (see BodiesMeet), before Bullet makes a manifold.
+    struct PairFilter final : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+    };
+    /// Bullet's side of the world, in construction order.
+    struct Bullet {
+        btDefaultCollisionConfiguration configuration;
+        btCollisionDispatcher dispatcher{&configuration};
+        btDbvtBroadphase broadphase;
+        btSequentialImpulseConstraintSolver solver;
+        btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+        PairFilter filter;
+        btEmptyShape emptyShape; // the shape of a Rigidbody without colliders
+    };
     /// Two colliders touching (or overlapping, for triggers) after a step; `low` has the lower id.
     struct TouchingPair {
         std::uint64_t lowId = 0;
@@ -107,30 +118,36 @@ private:
     PhysicsWorld();
     void EnsureBullet();
 
-    // Bodies (PhysicsWorld.cpp).
+    // The body list and who owns which collider (PhysicsWorld.cpp).
     PhysicsBody& NewBody(PhysicsBody::Kind kind);
     void DestroyBody(PhysicsBody& body);
     void AddToBullet(PhysicsBody& body);
+    /// Takes the body out of Bullet, waking whatever rested on it.
     void RemoveFromBullet(PhysicsBody& body);
     void ResolveOwnership();
     void Resolve(Collider& collider);
     void Detach(Collider& collider);
     static Rigidbody* FindOwner(const Collider& collider);
+    void MarkDirty(PhysicsBody& body);
+    /// Resolves pending ownership and rebuilds dirty bodies.
+    void Flush();
+
+    // Shapes, mass and layers of a body (PhysicsBodies.cpp).
     void Rebuild(PhysicsBody& body);
     void RebuildSingle(PhysicsBody& body);
     void RebuildRigid(PhysicsBody& body);
     void ApplyRigidFields(PhysicsBody& body, bool force);
     void UpdateLayers(PhysicsBody& body);
-    void Flush();
-    void MarkDirty(PhysicsBody& body);
-    void SyncColliderFields();
-    void SyncBodyTransform(PhysicsBody& body);
-    void MoveBody(PhysicsBody& body, const btTransform& rootPose, bool push);
     void RecordChildVersions(PhysicsBody& body);
     /// Re-chooses colliders of a Rigid body that moved relative to it (or to another parent).
     void CheckParts(PhysicsBody& body);
     /// Frame of collider `index` in the body's frame.
     static btTransform PartFrame(const PhysicsBody& body, std::size_t index);
+
+    // Following the scene and writing results back (PhysicsSync.cpp).
+    void SyncColliderFields();
+    void SyncBodyTransform(PhysicsBody& body);
+    void MoveBody(PhysicsBody& body, const btTransform& rootPose, bool push);
     void WriteBack();
 
     // Contacts (PhysicsContacts.cpp).
