@@ -227,7 +227,8 @@ void NavMeshAgent::ResetPath() {
 }
 
 void NavMeshAgent::Move(const Vector3& offset) {
-    if (!isOnNavMesh()) return;
+    if (!isOnNavMesh() || !std::isfinite(offset.x) || !std::isfinite(offset.y) || !std::isfinite(offset.z))
+        return;
     NavigationSystem& navigation = Navigation();
     AgentCrowd& crowd = navigation.crowd();
     dtCrowdAgent& agent = crowd.Agent(crowdIndex_);

@@ -5,6 +5,7 @@
 #include <DetourCommon.h>
 
 #include <cfloat>
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -21,6 +22,10 @@ constexpr int MaxPathPolygons = 256;
 constexpr int MaxCorners = 256;
 // How far CalculatePath and Raycast look for the mesh around their ends.
 const Vector3 QueryHalfExtents(1.f, 2.f, 1.f);
+
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 const float* Ptr(const Vector3& v) {
     return &v.x;
@@ -149,7 +154,8 @@ void NavMeshWorld::SwapTile(NavMeshTileData tile) {
 
 dtPolyRef NavMeshWorld::FindNearest(const Vector3& point, const Vector3& halfExtents,
                                     const dtQueryFilter& filter, Vector3& nearest) const {
-    if (!hasMesh()) return 0;
+    // Detour turns coordinates into tile indices; NaN or infinity there is undefined behaviour.
+    if (!hasMesh() || !Finite(point) || !Finite(halfExtents)) return 0;
     dtPolyRef ref = 0;
     if (dtStatusFailed(query_->findNearestPoly(Ptr(point), Ptr(halfExtents), &filter, &ref, Ptr(nearest))))
         return 0;
@@ -202,9 +208,9 @@ const NavMeshTriangulation& NavMeshWorld::Triangulation() {
 bool NavMeshWorld::SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDistance,
                                   int areaMask) const {
     hit = NavMeshHit{};
-    if (!hasMesh() || !(maxDistance >= 0.f)) return false;
+    if (!hasMesh() || !(maxDistance >= 0.f) || !Finite(source)) return false;
     const dtQueryFilter filter = FilterFor(areaMask);
-    const Vector3 extents(maxDistance);
+    const Vector3 extents(std::min(maxDistance, WorldSpan));
     ClosestPolygonQuery closest(*query_, source);
     query_->queryPolygons(Ptr(source), Ptr(extents), &filter, &closest);
     if (!closest.best || closest.bestDistanceSquared > maxDistance * maxDistance) return false;
@@ -262,7 +268,7 @@ bool NavMeshWorld::Raycast(const Vector3& source, const Vector3& target, NavMesh
     const dtQueryFilter filter = FilterFor(areaMask);
     Vector3 start;
     const dtPolyRef startRef = FindNearest(source, QueryHalfExtents, filter, start);
-    if (!startRef) return false;
+    if (!startRef || !Finite(target)) return false;
     dtPolyRef visited[MaxPathPolygons];
     dtRaycastHit ray{};
     ray.path = visited;

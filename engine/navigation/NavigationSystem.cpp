@@ -46,13 +46,12 @@ void NavigationSystem::Clear() {
 
 void NavigationSystem::PlaceAll() {
     // The old tile's polygons are gone, so every slot goes; free them all before placing again.
-    std::vector<std::pair<NavMeshAgent*, Vector3>> standing;
-    standing.reserve(agents_.size());
+    placing_.clear();
     for (NavMeshAgent* agent : agents_) {
-        standing.emplace_back(agent, agent->SimulatedPosition());
+        placing_.emplace_back(agent, agent->SimulatedPosition());
         agent->Detach();
     }
-    for (auto& [agent, position] : standing)
+    for (auto& [agent, position] : placing_)
         if (!agent->Attach(position)) agent->LoseMesh();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/navigation/AgentCrowd.h"
 #include "engine/navigation/NavMeshWorld.h"
 
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -53,7 +54,8 @@ private:
     NavMeshWorld world_;
     AgentCrowd crowd_;
     std::vector<NavMeshAgent*> agents_;
-    std::vector<char> avoiding_; // per agent, parallel to agents_
+    std::vector<char> avoiding_;                             // per agent, parallel to agents_
+    std::vector<std::pair<NavMeshAgent*, Vector3>> placing_; // kept for the next rebuild
     Ref<const NavMeshSurface> owner_;
     bool joined_ = false;
 };

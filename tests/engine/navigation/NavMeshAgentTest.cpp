@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace engine;
 using navigationtest::Platform;
@@ -212,6 +213,20 @@ TEST_F(NavMeshAgentTest, ADisabledAgentDoesNothing) {
     EXPECT_TRUE(agent->isOnNavMesh());
     Frames(30, Dt);
     EXPECT_LT(Flat(Position(agent), where), 0.05f);
+}
+
+TEST_F(NavMeshAgentTest, NonFiniteRequestsChangeNothing) {
+    ASSERT_TRUE(BuildPlaza());
+    NavMeshAgent* agent = Agent("Walker", {1.f, 0.f, 1.f});
+    const Vector3 where = Position(agent);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    agent->Move({nan, 0.f, 0.f});
+    agent->Move({0.f, 0.f, std::numeric_limits<float>::infinity()});
+    EXPECT_FALSE(agent->SetDestination({nan, 0.f, 0.f}));
+    EXPECT_FALSE(agent->Warp({0.f, nan, 0.f}));
+    Frames(5, Dt);
+    EXPECT_TRUE(agent->isOnNavMesh());
+    EXPECT_EQ(Position(agent), where);
 }
 
 TEST_F(NavMeshAgentTest, AStoppedAgentKeepsItsPathAndResumes) {

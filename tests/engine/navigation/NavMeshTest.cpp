@@ -232,6 +232,24 @@ TEST_F(NavMeshTest, BadSettingsFailAndKeepTheOldMesh) {
     }
 }
 
+TEST_F(NavMeshTest, NonFiniteQueriesFindNothing) {
+    ASSERT_TRUE(Build(RingArena()));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Vector3 bad[] = {{nan, 0.f, 0.f}, {0.f, inf, 0.f}, {0.f, 0.f, -inf}};
+    NavMeshHit hit;
+    NavMeshPath path;
+    for (const Vector3& p : bad) {
+        EXPECT_FALSE(NavMesh::SamplePosition(p, hit, 1.f, NavMesh::AllAreas));
+        EXPECT_FALSE(NavMesh::CalculatePath(p, {0.f, 0.f, 0.f}, NavMesh::AllAreas, path));
+        EXPECT_FALSE(NavMesh::CalculatePath({0.f, 0.f, 0.f}, p, NavMesh::AllAreas, path));
+        EXPECT_FALSE(NavMesh::Raycast({0.f, 0.f, 0.f}, p, hit, NavMesh::AllAreas));
+    }
+    // An endless search radius is a search of everything.
+    EXPECT_TRUE(NavMesh::SamplePosition({0.f, 50.f, 0.f}, hit, inf, NavMesh::AllAreas));
+    EXPECT_NEAR(hit.position.y, 0.f, HeightTolerance);
+}
+
 TEST_F(NavMeshTest, RemovingTheMeshLeavesNothingToQuery) {
     ASSERT_TRUE(Build(RingArena()));
     NavMesh::RemoveAllNavMeshData();
