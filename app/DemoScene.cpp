@@ -265,8 +265,8 @@ void BuildDemoUi(engine::Scene& scene) {
         UiLabel(&row->gameObject(), "Label", rows[i], 36.f, TextAnchor::MiddleLeft);
     }
     scroll->content = content;
-    engine::Canvas::ForceUpdateCanvases();
-    scroll->SetVerticalNormalizedPosition(0.5f);
+    // Halfway down: 8 rows of 64 with 6 between and 8 above and below make 570, of which 250 show.
+    content->anchoredPosition = Vector2(0.f, (570.f - 250.f) * 0.5f);
 }
 
 } // namespace floatfall
