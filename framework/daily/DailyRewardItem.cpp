@@ -30,7 +30,8 @@ void DailyRewardItem::Refresh() {
     if (!reward) return;
     if (engine::Text* label = text.get()) label->text = std::to_string(reward->Index);
     if (engine::Image* picture = image.get())
-        picture->color = reward->Active() ? engine::Color(1.f, 0.f, 0.f, 1.f) : engine::Color(1.f, 1.f, 1.f, 1.f);
+        picture->color =
+            reward->Active() ? engine::Color(1.f, 0.f, 0.f, 1.f) : engine::Color(1.f, 1.f, 1.f, 1.f);
 }
 
 } // namespace tarvix::common

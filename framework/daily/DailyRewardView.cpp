@@ -24,7 +24,8 @@ ViewData DailyRewardView::GetData() {
 void DailyRewardView::Update() {
     engine::Text* label = text.get();
     if (!label) return;
-    if (DailyRewards* rewards = DailyRewards::Instance()) label->text = TimeSpanText::Format(rewards->TimeOffset());
+    if (DailyRewards* rewards = DailyRewards::Instance())
+        label->text = TimeSpanText::Format(rewards->TimeOffset());
 }
 
 } // namespace tarvix::common

@@ -87,11 +87,9 @@ void MonoFrame::OnCloseButtonClicked() {
     // Replaces the opening (closed within 0.2 s) or an earlier close (a double tap): one Dismiss.
     engine::Tweens::Kill(t);
     engine::Ref<MonoFrame> self(this);
-    engine::Tweens::Scale(t, ClosedScale, AnimationSeconds)
-        .SetEase(engine::Ease::InBack)
-        .OnComplete([self] {
-            if (MonoFrame* frame = self.get()) frame->Dismiss();
-        });
+    engine::Tweens::Scale(t, ClosedScale, AnimationSeconds).SetEase(engine::Ease::InBack).OnComplete([self] {
+        if (MonoFrame* frame = self.get()) frame->Dismiss();
+    });
 }
 
 } // namespace tarvix::common

@@ -21,8 +21,9 @@ std::vector<engine::Vector3> Grid::GetPointsToScreen(int rows, int columns) {
     points.reserve(static_cast<std::size_t>(rows - 1) * static_cast<std::size_t>(columns - 1));
     for (int i = 1; i < rows; ++i)
         for (int j = 1; j < columns; ++j)
-            points.push_back(bottomLeft + engine::Vector3(2.f * halfHeight * aspect / static_cast<float>(columns) * j,
-                                                          2.f * halfHeight / static_cast<float>(rows) * i, 0.f));
+            points.push_back(bottomLeft +
+                             engine::Vector3(2.f * halfHeight * aspect / static_cast<float>(columns) * j,
+                                             2.f * halfHeight / static_cast<float>(rows) * i, 0.f));
     return points;
 }
 

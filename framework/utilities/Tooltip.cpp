@@ -12,7 +12,9 @@
 namespace tarvix::common {
 
 ENGINE_REGISTER_TYPE(Tooltip, "Tooltip") {
-    type.Field("tooltip", &Tooltip::tooltip).Field("content", &Tooltip::content).Field("point", &Tooltip::point);
+    type.Field("tooltip", &Tooltip::tooltip)
+        .Field("content", &Tooltip::content)
+        .Field("point", &Tooltip::point);
 }
 
 Tooltip* Tooltip::Instance() {
@@ -20,7 +22,8 @@ Tooltip* Tooltip::Instance() {
     return instance.get();
 }
 
-void Tooltip::Show(const std::string& text, const engine::Vector3& position, float seconds, Complete complete) {
+void Tooltip::Show(const std::string& text, const engine::Vector3& position, float seconds,
+                   Complete complete) {
     engine::RectTransform* bubble = tooltip.get();
     if (!bubble) {
         engine::Log::Error("{}: the tooltip has no bubble", name());
@@ -30,7 +33,8 @@ void Tooltip::Show(const std::string& text, const engine::Vector3& position, flo
     StartCoroutine(ShowRoutine(text, position, seconds, std::move(complete)));
 }
 
-engine::Routine Tooltip::ShowRoutine(std::string text, engine::Vector3 position, float seconds, Complete complete) {
+engine::Routine Tooltip::ShowRoutine(std::string text, engine::Vector3 position, float seconds,
+                                     Complete complete) {
     if (engine::Text* label = content.get()) label->text = text;
     if (engine::RectTransform* arrow = point.get()) arrow->gameObject().SetActive(true);
     if (engine::RectTransform* bubble = tooltip.get()) bubble->gameObject().SetActive(true);
@@ -82,7 +86,8 @@ void Tooltip::KeepInsideCanvas(engine::RectTransform& bubble) {
         shift = -half - left;
     if (shift == 0.f) return;
     const engine::Transform& canvasSpace = area->transform();
-    const engine::Vector3 worldShift = canvasSpace.TransformPoint({shift, 0.f, 0.f}) - canvasSpace.TransformPoint({});
+    const engine::Vector3 worldShift =
+        canvasSpace.TransformPoint({shift, 0.f, 0.f}) - canvasSpace.TransformPoint({});
     bubble.transform().SetPosition(bubble.transform().position() + worldShift);
 }
 

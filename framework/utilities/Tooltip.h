@@ -34,7 +34,8 @@ public:
     /// Shows `text` at `position` (world space: pixels on a screen-space canvas) for `seconds` of
     /// game time, kept inside the canvas horizontally with the arrow at `position`, then hides it
     /// and calls `complete`. Ignored while the bubble is visible.
-    void Show(const std::string& text, const engine::Vector3& position, float seconds, Complete complete = {});
+    void Show(const std::string& text, const engine::Vector3& position, float seconds,
+              Complete complete = {});
 
 private:
     engine::Routine ShowRoutine(std::string text, engine::Vector3 position, float seconds, Complete complete);

@@ -9,7 +9,8 @@
 
 namespace tarvix::common {
 
-engine::Bounds UIExtensions::TransformBoundsTo(const engine::RectTransform* source, const engine::Transform& target) {
+engine::Bounds UIExtensions::TransformBoundsTo(const engine::RectTransform* source,
+                                               const engine::Transform& target) {
     engine::Bounds box;
     if (!source) {
         box.min = box.max = engine::Vec3::zero;
@@ -22,8 +23,8 @@ engine::Bounds UIExtensions::TransformBoundsTo(const engine::RectTransform* sour
     return box;
 }
 
-float UIExtensions::NormalizeScrollDistance(const engine::ScrollRect& scroll, engine::RectTransform::Axis axis,
-                                            float distance) {
+float UIExtensions::NormalizeScrollDistance(const engine::ScrollRect& scroll,
+                                            engine::RectTransform::Axis axis, float distance) {
     const engine::RectTransform* view = scroll.viewRect();
     if (!view) return 0.f;
     const int a = axis == engine::RectTransform::Axis::Horizontal ? 0 : 1;
@@ -40,10 +41,9 @@ float UIExtensions::CenteredPosition(engine::ScrollRect& scroll, const engine::R
     const float current = scroll.verticalNormalizedPosition();
     const engine::RectTransform* view = scroll.viewRect();
     if (!view) return current;
-    const float distance =
-        view->rect().center().y - TransformBoundsTo(&target, view->transform()).center().y;
-    return std::clamp(current - NormalizeScrollDistance(scroll, engine::RectTransform::Axis::Vertical, distance),
-                      0.f, 1.f);
+    const float distance = view->rect().center().y - TransformBoundsTo(&target, view->transform()).center().y;
+    return std::clamp(
+        current - NormalizeScrollDistance(scroll, engine::RectTransform::Axis::Vertical, distance), 0.f, 1.f);
 }
 
 void UIExtensions::ScrollToCenter(engine::ScrollRect& scroll, const engine::RectTransform& target) {

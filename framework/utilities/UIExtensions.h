@@ -15,7 +15,8 @@ class UIExtensions {
 public:
     /// The axis-aligned box, in `target`'s local space, around `source`'s four world corners; the
     /// zero box when `source` is null.
-    static engine::Bounds TransformBoundsTo(const engine::RectTransform* source, const engine::Transform& target);
+    static engine::Bounds TransformBoundsTo(const engine::RectTransform* source,
+                                            const engine::Transform& target);
     /// `distance` (viewport units along `axis`) as a change of normalised scroll position: divided
     /// by how much longer the content is than the viewport. 0 when the content is not longer (it
     /// cannot scroll), or when the scroll view has no rectangle at all.

@@ -28,7 +28,8 @@ void View::Generate() {
             return;
         }
         engine::GameObject* parentObject = parent.get();
-        engine::GameObject* row = engine::Instantiate(*prefab, parentObject ? &parentObject->transform() : nullptr);
+        engine::GameObject* row =
+            engine::Instantiate(*prefab, parentObject ? &parentObject->transform() : nullptr);
         Item* item = row->GetComponent<Item>();
         if (!item) {
             engine::Log::Error("{}: the row template {} has no Item", name(), prefab->name());
