@@ -196,3 +196,20 @@ TEST_F(Queries, SphereCastStopsWhereTheSphereFirstTouches) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Queries, RayStartingInsideAColliderPassesOutOfIt) {
+    Box("Crate", {0.f, 0.f, 0.f}, {2.f, 2.f, 2.f});
+    Rigidbody* hero = Character("Hero", {5.f, 0.f, 0.f});
+    Platform("Floor", {0.f, -5.f, 20.f});
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(Vec3::zero, Vec3::down, hit, Unlimited, Physics::AllLayers));
+    // Out of the crate and on to what lies beyond it.
+    ASSERT_TRUE(Physics::Raycast({0.f, 0.f, 0.f}, {0.f, -5.f, 20.f}, hit, Unlimited, Physics::AllLayers));
+    EXPECT_EQ(hit.collider->gameObject().name(), "Floor");
+    EXPECT_FALSE(Physics::Raycast(hero->transform().position() + Vec3::up, Vec3::down, hit, Unlimited,
+                                  1 << hero->gameObject().layer()));
+}
+
+} // namespace
