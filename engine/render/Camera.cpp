@@ -121,7 +121,8 @@ ENGINE_REGISTER_TYPE(Camera, "Camera") {
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("backgroundColor", &Camera::backgroundColor)
         .Field("clearFlags", &Camera::clearFlags)
-        .Field("depth", &Camera::depth);
+        .Field("depth", &Camera::depth)
+        .Field("cullingMask", &Camera::cullingMask);
 }
 
 } // namespace engine

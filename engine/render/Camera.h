@@ -5,6 +5,7 @@
 #include "engine/core/Reflection.h"
 #include "engine/render/Ray.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -36,6 +37,13 @@ public:
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     /// Cameras draw in ascending depth; later ones draw over earlier ones.
     float depth = 0.f;
+    /// Bit i set: objects on layer i are drawn by this camera (all layers by default).
+    std::uint32_t cullingMask = 0xFFFFFFFFu;
+
+    /// Whether this camera draws objects on `layer` (0..31).
+    bool DrawsLayer(int layer) const {
+        return layer >= 0 && layer < 32 && ((cullingMask >> layer) & 1u) != 0;
+    }
 
     /// The first enabled camera tagged "MainCamera", in enabling order; null when none.
     static Camera* main();

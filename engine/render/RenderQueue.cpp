@@ -51,6 +51,7 @@ void RenderQueue::Build(const Camera& camera) {
     const Frustum frustum(camera.projectionMatrix() * view);
 
     for (const MeshRenderer* renderer : RenderWorld::meshRenderers()) {
+        if (!camera.DrawsLayer(renderer->gameObject().layer())) continue;
         const Mesh* mesh = renderer->mesh();
         if (!mesh || mesh->indices.empty()) continue;
         const Matrix4& model = renderer->transform().localToWorldMatrix();

@@ -31,9 +31,10 @@ struct DrawBatch {
     int count = 0;
 };
 
-/// What one camera draws this frame, worked out on the CPU (and so testable headless): the
-/// enabled mesh renderers outside the view are culled, opaque items are sorted by shader, mesh and
-/// sub-mesh and grouped into instanced batches, transparent ones are sorted back to front.
+/// What one camera draws this frame, worked out on the CPU (and so testable headless): enabled mesh
+/// renderers on layers the camera does not draw, or outside its view, are left out, opaque items are sorted
+/// by shader, mesh and sub-mesh and grouped into instanced batches, transparent ones are sorted back to
+/// front.
 class RenderQueue {
 public:
     void Build(const Camera& camera);

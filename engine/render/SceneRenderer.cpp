@@ -170,9 +170,10 @@ void FlushSprites(RendererState& s, float softness) {
     s.sprites.clear();
 }
 
-void DrawShadows(RendererState& s) {
+void DrawShadows(RendererState& s, const Camera& camera) {
     s.sprites.clear();
     for (const BlobShadow* shadow : RenderWorld::blobShadows()) {
+        if (!camera.DrawsLayer(shadow->gameObject().layer())) continue;
         BlobShadow::Placement placement;
         if (!shadow->FindPlacement(placement)) continue;
         const Vector3 n = placement.normal;
@@ -190,7 +191,8 @@ void DrawParticles(RendererState& s, const Camera& camera, const Matrix4& view) 
     s.effects.clear();
     for (ParticleSystemRenderer* renderer : RenderWorld::particleRenderers()) {
         const ParticleSystem* system = renderer->particleSystem();
-        if (!system || system->particleCount() == 0) continue;
+        if (!system || system->particleCount() == 0 || !camera.DrawsLayer(renderer->gameObject().layer()))
+            continue;
         const float depth = (view * Vector4(renderer->transform().position(), 1.f)).z;
         s.effects.emplace_back(depth, renderer);
     }
@@ -252,7 +254,7 @@ void RenderCamera(RendererState& s, const Camera& camera) {
     SetFog(s.sprite);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.f, -1.f);
-    DrawShadows(s);
+    DrawShadows(s, camera);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     glEnable(GL_CULL_FACE);

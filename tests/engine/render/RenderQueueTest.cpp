@@ -113,6 +113,20 @@ TEST_F(RenderQueueTest, OnlyEnabledRenderersInsideTheViewAreDrawn) {
     EXPECT_EQ(queue.culledCount(), 3);
 }
 
+TEST_F(RenderQueueTest, ACameraDrawsOnlyTheLayersOfItsMask) {
+    Add("box", grey, {0, 0, 0});
+    MeshRenderer* model = Add("box", grey, {1, 0, 0});
+    model->gameObject().SetLayer(5);
+    camera->cullingMask = 1u << 5;
+    queue.Build(*camera);
+    ASSERT_EQ(queue.items().size(), 2u); // the box's two sub-meshes
+    EXPECT_EQ(queue.items()[0].model[3].x, 1.f);
+    camera->cullingMask = ~(1u << 5);
+    queue.Build(*camera);
+    ASSERT_EQ(queue.items().size(), 2u);
+    EXPECT_EQ(queue.items()[0].model[3].x, 0.f);
+}
+
 TEST_F(RenderQueueTest, ExtraSubMeshesUseTheLastMaterial) {
     auto cut = std::make_shared<Material>("Cut", Color(1, 0, 1, 1));
     MeshRenderer* one = Add("cylinder", grey, {0, 0, 0});
