@@ -1,4 +1,6 @@
 // Frame cost of tweens and animators, and heap allocations per frame once they run steadily.
+#include "bench/core/AllocationCounter.h"
+
 #include "engine/animation/Animator.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -6,31 +8,6 @@
 #include "engine/tween/Tweens.h"
 
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long long> allocations{0};
-}
-
-// Counting replacements of the global allocation functions. GCC cannot tell that this operator
-// new and delete pair up through malloc and free, and warns where it inlines them.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 using namespace engine;
 
@@ -45,14 +22,14 @@ void Fresh() {
 
 /// Runs the measured frames and reports the heap allocations they made, per frame.
 template <class F> void MeasureFrames(benchmark::State& state, F&& frame) {
-    const long long before = allocations.load();
+    const auto before = static_cast<long long>(allocation_counter::count.load());
     long long frames = 0;
     for (auto _ : state) {
         frame();
         ++frames;
     }
     state.counters["allocs/frame"] =
-        static_cast<double>(allocations.load() - before) / static_cast<double>(frames);
+        static_cast<double>(static_cast<long long>(allocation_counter::count.load()) - before) / static_cast<double>(frames);
 }
 
 // Steady state: endless yoyo moves, one per object.
