@@ -40,10 +40,18 @@ endfunction()
 
 # Adds the CMakeLists.txt of every direct sub-folder that has one.
 # A new folder re-runs the configuration by itself (CONFIGURE_DEPENDS).
+# floatfall_subdirectories(SEPARATE_BUILD_DIR names...): those folders build in <name>.build, for a
+# folder whose executable must take the folder's own name in the parent's build directory.
 function(floatfall_subdirectories)
+    cmake_parse_arguments(S "" "" "SEPARATE_BUILD_DIR" ${ARGN})
     file(GLOB lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
     foreach(list ${lists})
         get_filename_component(child ${list} DIRECTORY)
-        add_subdirectory(${child})
+        get_filename_component(name ${child} NAME)
+        if(name IN_LIST S_SEPARATE_BUILD_DIR)
+            add_subdirectory(${child} ${CMAKE_CURRENT_BINARY_DIR}/${name}.build)
+        else()
+            add_subdirectory(${child})
+        endif()
     endforeach()
 endfunction()
