@@ -1,6 +1,5 @@
 #include "engine/ui/Canvas.h"
 
-#include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Screen.h"
@@ -18,6 +17,33 @@ ENGINE_REGISTER_TYPE(Canvas, "Canvas") {
     type.Field("renderMode", &Canvas::renderMode)
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Field("overrideSorting", &Canvas::overrideSorting);
+}
+
+namespace {
+
+std::vector<Ref<Canvas>>& Live() {
+    static std::vector<Ref<Canvas>> live;
+    return live;
+}
+
+} // namespace
+
+void Canvas::OnEnable() {
+    Live().push_back(this);
+}
+
+void Canvas::OnDisable() {
+    std::erase_if(Live(), [this](const Ref<Canvas>& r) { return !r || r.get() == this; });
+}
+
+std::vector<Canvas*> Canvas::ActiveCanvases() {
+    auto& live = Live();
+    std::erase_if(live, [](const Ref<Canvas>& r) { return !r; });
+    std::vector<Canvas*> out;
+    out.reserve(live.size());
+    for (const Ref<Canvas>& r : live)
+        if (r->isActiveAndEnabled()) out.push_back(r.get());
+    return out;
 }
 
 void Canvas::Awake() {
@@ -75,7 +101,7 @@ void Canvas::UpdateRoot() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    for (Canvas* canvas : FindObjectsOfType<Canvas>()) {
+    for (Canvas* canvas : ActiveCanvases()) {
         if (!canvas->isActiveAndEnabled()) continue;
         if (!canvas->isRootCanvas()) {
             if (RectTransform* rect = canvas->rectTransform()) rect->drivenByCanvas_ = false;

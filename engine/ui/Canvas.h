@@ -2,6 +2,8 @@
 
 #include "engine/core/Component.h"
 
+#include <vector>
+
 namespace engine {
 
 class RectTransform;
@@ -35,8 +37,12 @@ public:
     /// Lays out every canvas now: screen size and scale, layout groups and size fitters, and every
     /// rectangle's Transform. The frame loop does this before pointer events and before drawing.
     static void ForceUpdateCanvases();
+    /// Every enabled canvas on an active object, in the order they were enabled.
+    static std::vector<Canvas*> ActiveCanvases();
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     /// Sizes and places a root canvas from the screen.

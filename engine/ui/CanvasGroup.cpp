@@ -14,8 +14,17 @@ ENGINE_REGISTER_TYPE(CanvasGroup, "CanvasGroup") {
         .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
+void CanvasGroup::OnEnable() {
+    ++live_;
+}
+
+void CanvasGroup::OnDisable() {
+    --live_;
+}
+
 CanvasGroup::Effect CanvasGroup::EffectOn(const GameObject& object) {
     Effect effect;
+    if (live_ <= 0) return effect;
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
         std::vector<CanvasGroup*> groups;
         t->gameObject().GetComponents(groups);

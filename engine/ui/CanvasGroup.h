@@ -26,6 +26,13 @@ public:
         bool blocksRaycasts = true;
     };
     static Effect EffectOn(const GameObject& object);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    // While no group is live, nothing needs walking up the hierarchy.
+    static inline int live_ = 0;
 };
 
 } // namespace engine

@@ -36,7 +36,10 @@ void Graphic::OnDisable() {
 }
 
 RectTransform* Graphic::rectTransform() const {
-    return GetComponent<RectTransform>();
+    if (RectTransform* cached = rect_.get()) return cached;
+    RectTransform* found = GetComponent<RectTransform>();
+    rect_ = found;
+    return found;
 }
 
 Canvas* Graphic::canvas() const {

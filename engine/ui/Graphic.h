@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
@@ -52,6 +53,7 @@ public:
     static void StepFades(float unscaledSeconds, float scaledSeconds);
 
 private:
+    mutable Ref<RectTransform> rect_;
     Color tint_{1.f};
     Color fadeFrom_{1.f};
     Color fadeTo_{1.f};

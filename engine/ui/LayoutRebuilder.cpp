@@ -4,6 +4,7 @@
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/RectTransform.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -15,56 +16,83 @@ bool Live(const Component& c) {
     return !dynamic_cast<const Behaviour*>(&c) || c.isActiveAndEnabled();
 }
 
-template <class F> void ChildrenFirst(GameObject& object, F&& f) {
+/// One object of the tree with its layout parts, found once per pass: looking components up is
+/// what layout spends most of its time on otherwise.
+struct Node {
+    GameObject* object = nullptr;
+    RectTransform* rect = nullptr;
+    std::vector<ILayoutElement*> elements;
+    std::vector<ILayoutController*> selfControllers;
+    std::vector<ILayoutController*> controllers;
+};
+
+struct Pass {
+    std::vector<Node> nodes; // parents before children
+    std::unordered_map<const GameObject*, std::size_t> index;
+};
+
+Pass* current = nullptr;
+
+void Collect(GameObject& object, Pass& pass) {
     if (!object.activeInHierarchy()) return;
+    Node node;
+    node.object = &object;
+    for (const auto& c : object.components()) {
+        Component* component = c.get();
+        if (auto* rect = dynamic_cast<RectTransform*>(component)) {
+            if (!component->destroying()) node.rect = rect;
+            continue;
+        }
+        if (!Live(*component)) continue;
+        if (auto* e = dynamic_cast<ILayoutElement*>(component)) node.elements.push_back(e);
+        if (auto* self = dynamic_cast<ILayoutSelfController*>(component))
+            node.selfControllers.push_back(self);
+        else if (auto* controller = dynamic_cast<ILayoutController*>(component))
+            node.controllers.push_back(controller);
+    }
+    pass.index[&object] = pass.nodes.size();
+    pass.nodes.push_back(std::move(node));
     Transform& t = object.transform();
     for (int i = 0; i < t.childCount(); ++i)
-        ChildrenFirst(t.GetChild(i)->gameObject(), f);
-    f(object);
-}
-
-template <class F> void ParentsFirst(GameObject& object, F&& f) {
-    if (!object.activeInHierarchy()) return;
-    f(object);
-    Transform& t = object.transform();
-    for (int i = 0; i < t.childCount(); ++i)
-        ParentsFirst(t.GetChild(i)->gameObject(), f);
-}
-
-template <class I, class F> void EachLive(GameObject& object, F&& f) {
-    // Components may not be added while the pass runs; a copy keeps the walk safe regardless.
-    std::vector<I*> found;
-    for (auto& c : object.components())
-        if (auto* i = dynamic_cast<I*>(c.get()); i && Live(*c)) found.push_back(i);
-    for (I* i : found)
-        f(*i);
-}
-
-void SetLayout(GameObject& object, bool horizontal) {
-    auto apply = [horizontal](ILayoutController& c) {
-        horizontal ? c.SetLayoutHorizontal() : c.SetLayoutVertical();
-    };
-    EachLive<ILayoutSelfController>(object, apply);
-    EachLive<ILayoutController>(object, [&](ILayoutController& c) {
-        if (!dynamic_cast<ILayoutSelfController*>(&c)) apply(c);
-    });
+        Collect(t.GetChild(i)->gameObject(), pass);
 }
 
 } // namespace
 
+const std::vector<ILayoutElement*>* LayoutRebuilder::ElementsOf(const GameObject& object) {
+    if (!current) return nullptr;
+    auto it = current->index.find(&object);
+    return it == current->index.end() ? nullptr : &current->nodes[it->second].elements;
+}
+
 void LayoutRebuilder::Rebuild(RectTransform& root) {
-    GameObject& top = root.gameObject();
-    ChildrenFirst(top, [](GameObject& o) {
-        EachLive<ILayoutElement>(o, [](ILayoutElement& e) { e.CalculateLayoutInputHorizontal(); });
-    });
-    ParentsFirst(top, [](GameObject& o) { SetLayout(o, true); });
-    ChildrenFirst(top, [](GameObject& o) {
-        EachLive<ILayoutElement>(o, [](ILayoutElement& e) { e.CalculateLayoutInputVertical(); });
-    });
-    ParentsFirst(top, [](GameObject& o) { SetLayout(o, false); });
-    ParentsFirst(top, [](GameObject& o) {
-        if (auto* rect = o.GetComponent<RectTransform>()) rect->SyncTransform();
-    });
+    Pass pass;
+    Collect(root.gameObject(), pass);
+    Pass* outer = current;
+    current = &pass;
+    auto& nodes = pass.nodes;
+    // Reversed, the parents-first order has every child before its parent.
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        for (ILayoutElement* e : it->elements)
+            e->CalculateLayoutInputHorizontal();
+    for (Node& n : nodes) {
+        for (ILayoutController* c : n.selfControllers)
+            c->SetLayoutHorizontal();
+        for (ILayoutController* c : n.controllers)
+            c->SetLayoutHorizontal();
+    }
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        for (ILayoutElement* e : it->elements)
+            e->CalculateLayoutInputVertical();
+    for (Node& n : nodes) {
+        for (ILayoutController* c : n.selfControllers)
+            c->SetLayoutVertical();
+        for (ILayoutController* c : n.controllers)
+            c->SetLayoutVertical();
+    }
+    current = outer;
+    for (Node& n : nodes)
+        if (n.rect) n.rect->SyncSelf();
 }
 
 } // namespace engine

@@ -2,9 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/LayoutInterfaces.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace engine {
 
@@ -17,9 +19,16 @@ bool Live(const Component& c) {
 template <class Get> float Property(const RectTransform& rect, Get get) {
     float best = 0.f;
     int bestPriority = -1000000;
-    for (const auto& c : rect.gameObject().components()) {
-        const auto* e = dynamic_cast<const ILayoutElement*>(c.get());
-        if (!e || c->destroying() || !Live(*c)) continue;
+    std::vector<const ILayoutElement*> found;
+    if (const auto* cached = LayoutRebuilder::ElementsOf(rect.gameObject())) {
+        found.assign(cached->begin(), cached->end());
+    } else {
+        for (const auto& c : rect.gameObject().components())
+            if (const auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+                e && !c->destroying() && Live(*c))
+                found.push_back(e);
+    }
+    for (const ILayoutElement* e : found) {
         const float v = get(*e);
         if (v < 0.f) continue;
         const int priority = e->layoutPriorityValue();

@@ -20,7 +20,13 @@ void RectTransform::Awake() {
 
 RectTransform* RectTransform::parentRectTransform() const {
     Transform* parent = transform().parent();
-    return parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+    if (!parent) return nullptr;
+    if (parent == cachedParentTransform_)
+        if (RectTransform* cached = cachedParent_.get()) return cached;
+    RectTransform* found = parent->gameObject().GetComponent<RectTransform>();
+    cachedParentTransform_ = parent;
+    cachedParent_ = found;
+    return found;
 }
 
 Rect RectTransform::rect() const {

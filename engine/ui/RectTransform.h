@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
@@ -55,10 +56,14 @@ public:
 
 private:
     friend class Canvas;
+    friend class LayoutRebuilder;
     void SyncSelf() const;
     /// Adopts a move made on the Transform directly into anchoredPosition.
     void AdoptTransformMove() const;
 
+    // The parent's rectangle, looked up once per parent: component lookups are the hot spot of layout.
+    mutable const Transform* cachedParentTransform_ = nullptr;
+    mutable Ref<RectTransform> cachedParent_;
     mutable Vector2 writtenLocal_{0.f};
     mutable bool written_ = false;
     bool drivenByCanvas_ = false; // a root canvas places itself from the screen

@@ -1,6 +1,5 @@
 #include "engine/ui/UiScene.h"
 
-#include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -21,10 +20,42 @@ struct WalkState {
     Rect clip;
 };
 
+/// The user-interface components of one object, found in one pass over its components.
+struct NodeParts {
+    Canvas* canvas = nullptr;
+    Mask* mask = nullptr;
+    bool rectMask = false;
+    RectTransform* rect = nullptr;
+    std::vector<CanvasGroup*> groups;
+    std::vector<Graphic*> graphics;
+};
+
+void Parts(GameObject& object, NodeParts& out) {
+    for (const auto& c : object.components()) {
+        Component* component = c.get();
+        if (component->destroying()) continue;
+        if (auto* g = dynamic_cast<Graphic*>(component)) {
+            out.graphics.push_back(g);
+        } else if (auto* r = dynamic_cast<RectTransform*>(component)) {
+            out.rect = r;
+        } else if (auto* group = dynamic_cast<CanvasGroup*>(component)) {
+            out.groups.push_back(group);
+        } else if (auto* canvas = dynamic_cast<Canvas*>(component)) {
+            out.canvas = canvas;
+        } else if (auto* mask = dynamic_cast<Mask*>(component)) {
+            out.mask = mask;
+        } else if (auto* rectMask = dynamic_cast<RectMask2D*>(component)) {
+            out.rectMask = out.rectMask || rectMask->isActiveAndEnabled();
+        }
+    }
+}
+
 void Walk(GameObject& object, WalkState state, std::size_t layer, std::vector<UiLayer>& layers,
           bool isLayerRoot) {
     if (!object.activeInHierarchy()) return;
-    Canvas* canvas = object.GetComponent<Canvas>();
+    NodeParts parts;
+    Parts(object, parts);
+    Canvas* canvas = parts.canvas;
     if (!isLayerRoot && canvas && canvas->isActiveAndEnabled() && canvas->overrideSorting) {
         UiLayer nested;
         nested.canvas = canvas;
@@ -34,10 +65,7 @@ void Walk(GameObject& object, WalkState state, std::size_t layer, std::vector<Ui
         Walk(object, state, layers.size() - 1, layers, true);
         return;
     }
-    // Canvas groups on this object.
-    std::vector<CanvasGroup*> groups;
-    object.GetComponents(groups);
-    for (CanvasGroup* g : groups) {
+    for (CanvasGroup* g : parts.groups) {
         if (!g->isActiveAndEnabled()) continue;
         if (g->ignoreParentGroups) {
             state.alpha = 1.f;
@@ -46,11 +74,8 @@ void Walk(GameObject& object, WalkState state, std::size_t layer, std::vector<Ui
         state.alpha *= g->alpha;
         state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
     }
-    Mask* mask = object.GetComponent<Mask>();
-    const bool masking = mask && mask->isActiveAndEnabled();
-    std::vector<Graphic*> graphics;
-    object.GetComponents(graphics);
-    for (Graphic* g : graphics) {
+    const bool masking = parts.mask && parts.mask->isActiveAndEnabled();
+    for (Graphic* g : parts.graphics) {
         if (!g->isActiveAndEnabled()) continue;
         UiElement e;
         e.graphic = g;
@@ -58,16 +83,13 @@ void Walk(GameObject& object, WalkState state, std::size_t layer, std::vector<Ui
         e.clipped = state.clipped;
         e.alpha = state.alpha;
         e.blocksRaycasts = state.blocksRaycasts;
-        e.draws = !masking || mask->showMaskGraphic;
+        e.draws = !masking || parts.mask->showMaskGraphic;
         layers[layer].elements.push_back(e);
     }
-    RectMask2D* rectMask = object.GetComponent<RectMask2D>();
-    if (masking || (rectMask && rectMask->isActiveAndEnabled())) {
-        if (RectTransform* rect = object.GetComponent<RectTransform>()) {
-            const Rect own = rect->worldRect();
-            state.clip = state.clipped ? state.clip.Intersect(own) : own;
-            state.clipped = true;
-        }
+    if ((masking || parts.rectMask) && parts.rect) {
+        const Rect own = parts.rect->worldRect();
+        state.clip = state.clipped ? state.clip.Intersect(own) : own;
+        state.clipped = true;
     }
     Transform& t = object.transform();
     for (int i = 0; i < t.childCount(); ++i)
@@ -79,7 +101,7 @@ void Walk(GameObject& object, WalkState state, std::size_t layer, std::vector<Ui
 std::vector<UiLayer> CollectUi() {
     std::vector<UiLayer> layers;
     std::vector<Canvas*> roots;
-    for (Canvas* canvas : FindObjectsOfType<Canvas>())
+    for (Canvas* canvas : Canvas::ActiveCanvases())
         if (canvas->isActiveAndEnabled() && canvas->isRootCanvas()) roots.push_back(canvas);
     for (Canvas* canvas : roots) {
         UiLayer layer;
