@@ -33,8 +33,12 @@ function(floatfall_benchmark name)
     add_executable(${name} ${B_SOURCES})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
-    # All benchmarks side by side, where ./dev bench looks for them.
+    # All benchmarks side by side, where ./dev bench looks for them. Only Release builds make them
+    # by default: Debug timings mean nothing and the test build stays shorter.
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+    if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
+        set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    endif()
     target_compile_definitions(${name} PRIVATE FLOATFALL_CONTENT_DIR="${FLOATFALL_CONTENT_DIR}")
 endfunction()
 
