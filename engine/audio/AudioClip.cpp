@@ -52,18 +52,18 @@ Decoded DecodeWav(std::span<const std::uint8_t> wavBytes) {
     if (wavBytes.size() > static_cast<std::size_t>(INT_MAX)) return Failed("file too large");
     SDL_RWops* rw = SDL_RWFromConstMem(wavBytes.data(), static_cast<int>(wavBytes.size()));
     if (!rw) return Failed(SDL_GetError());
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec format{};
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length))
+    if (!SDL_LoadWAV_RW(rw, 1, &format, &buffer, &length))
         return Failed(std::string("not a readable WAV file (") + SDL_GetError() + ")");
     std::unique_ptr<Uint8, void (*)(Uint8*)> owned(buffer, SDL_FreeWAV);
-    if (spec.freq <= 0 || spec.channels == 0) return Failed("no sample rate or no channels");
-    out.channels = std::min<int>(spec.channels, 2);
-    out.frequency = spec.freq;
+    if (format.freq <= 0 || format.channels == 0) return Failed("no sample rate or no channels");
+    out.channels = std::min<int>(format.channels, 2);
+    out.frequency = format.freq;
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS,
-                          static_cast<Uint8>(out.channels), spec.freq) < 0)
+    if (SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS,
+                          static_cast<Uint8>(out.channels), format.freq) < 0)
         return Failed(std::string("unsupported sample format (") + SDL_GetError() + ")");
     std::vector<Uint8> converted(static_cast<std::size_t>(length) * static_cast<std::size_t>(cvt.len_mult));
     std::memcpy(converted.data(), buffer, length);
