@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -31,32 +32,50 @@ std::map<std::string, ManifestEntry> ReadManifest(const std::string& contentDir)
     std::ifstream in(contentDir + "/sprites/manifest.json");
     if (!in) return out;
     const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object()) {
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object()) {
         Log::Error("sprites/manifest.json: expected {\"sprites\": {...}}");
         return out;
     }
     for (const auto& [path, entry] : doc["sprites"].items()) {
         ManifestEntry e;
-        if (entry.contains("border") && entry["border"].is_array() && entry["border"].size() == 4)
+        // A malformed entry is reported and read as "no border, not a stand-in".
+        const bool borderOk = entry.is_object() && entry.contains("border") && entry["border"].is_array() &&
+                              entry["border"].size() == 4 &&
+                              std::all_of(entry["border"].begin(), entry["border"].end(),
+                                          [](const nlohmann::json& v) { return v.is_number(); });
+        if (borderOk)
             for (int i = 0; i < 4; ++i)
                 e.border[i] = entry["border"][static_cast<std::size_t>(i)].get<float>();
-        e.placeholder = entry.value("placeholder", false);
+        else
+            Log::Error("sprites/manifest.json: \"" + path +
+                       "\" needs \"border\": [left, bottom, right, top]");
+        if (entry.is_object() && entry.contains("placeholder") && entry["placeholder"].is_boolean())
+            e.placeholder = entry["placeholder"].get<bool>();
         out[path] = e;
     }
     return out;
 }
 
+struct Manifest {
+    std::string directory;
+    bool read = false;
+    std::map<std::string, ManifestEntry> entries;
+};
+
+Manifest& LoadedManifest() {
+    static Manifest manifest;
+    return manifest;
+}
+
 const ManifestEntry* FindInManifest(const std::string& contentDir, const std::string& path) {
-    static std::string manifestDir;
-    static bool read = false;
-    static std::map<std::string, ManifestEntry> manifest;
-    if (!read || manifestDir != contentDir) {
-        manifestDir = contentDir;
-        manifest = ReadManifest(manifestDir);
-        read = true;
+    Manifest& m = LoadedManifest();
+    if (!m.read || m.directory != contentDir) {
+        m.directory = contentDir;
+        m.entries = ReadManifest(contentDir);
+        m.read = true;
     }
-    auto it = manifest.find(path);
-    return it == manifest.end() ? nullptr : &it->second;
+    auto it = m.entries.find(path);
+    return it == m.entries.end() ? nullptr : &it->second;
 }
 
 std::shared_ptr<SpriteData> LoadFile(const std::string& contentDir, const std::string& path,
@@ -111,6 +130,7 @@ Sprite Sprite::FromPixels(std::string path, int width, int height, std::vector<s
 
 void Sprite::ClearCache() {
     Cache().clear();
+    LoadedManifest() = Manifest{};
 }
 
 const std::string& Sprite::path() const {

@@ -37,7 +37,7 @@ public:
     /// A picture made in code (tests, generated pictures): `rgba` holds width × height pixels.
     static Sprite FromPixels(std::string path, int width, int height, std::vector<std::uint8_t> rgba,
                              Vector4 border = Vector4(0.f));
-    /// Forgets every loaded picture (their textures stay with the GL context).
+    /// Forgets every loaded picture and the manifest (textures stay with the GL context).
     static void ClearCache();
 
     explicit operator bool() const { return data_ != nullptr; }

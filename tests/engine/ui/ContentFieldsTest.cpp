@@ -103,3 +103,19 @@ TEST_F(ContentFields, SpriteLoadsOnceAndAMissingOneIsLogged) {
     EXPECT_TRUE(log.Contains("sprites/none"));
     EXPECT_TRUE(log.Contains("not a path inside the content folder"));
 }
+
+TEST_F(ContentFields, ABrokenManifestEntryIsReportedAndThePictureStillLoads) {
+    Write("sprites/manifest.json",
+          R"({"sprites": {"sprites/panel": {"border": [1, "two", 3], "placeholder": 7}}})");
+    Sprite::ClearCache();
+    const Sprite s = Sprite::Load("sprites/panel");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s.border(), Vector4(0.f));
+    EXPECT_FALSE(s.placeholder());
+    EXPECT_TRUE(log.Contains("needs \"border\""));
+    // Not JSON at all.
+    Write("sprites/manifest.json", "{");
+    Sprite::ClearCache();
+    EXPECT_TRUE(Sprite::Load("sprites/panel"));
+    EXPECT_TRUE(log.Contains("manifest.json"));
+}
