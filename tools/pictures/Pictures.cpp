@@ -292,6 +292,7 @@ std::vector<PictureSpec> PortraitPictures(const std::vector<std::string>& names)
                         Hex(0xE53935));
                  r.Text("TEMP", {224.f, 224.f}, 24.f, White, -45.f);
                  r.Text(number, {34.f, 34.f}, 34.f, Ink);
+                 if (!name.empty()) r.Text(name, {136.f, 36.f}, 30.f, Ink);
              }});
     }
     return out;
