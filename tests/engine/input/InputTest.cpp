@@ -1,6 +1,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/render/Window.h"
 #include "tests/support/EngineTest.h"
 
 #include <SDL.h>
@@ -233,4 +234,12 @@ TEST_F(InputTest, TouchIndexOutOfRangeIsLoggedNotFatal) {
     const Touch t = Input::GetTouch(2);
     EXPECT_EQ(t.fingerId, 0);
     EXPECT_TRUE(log.Contains("out of range"));
+}
+
+TEST_F(InputTest, EventsPolledByTheWindowReachInput) {
+    // The window hands every polled event to its listeners; Input is one of them from the start.
+    engine::Window::DispatchEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 950));
+    Frames(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(10.f, 10.f));
 }

@@ -45,6 +45,14 @@ TEST_F(EventSystemTest, RaycastPicksTheTopMostTarget) {
     overlay->AddComponent<Canvas>()->sortingOrder = 5;
     Image* popup = Box("popup", {0.f, 0.f}, {50.f, 50.f}, overlay);
     EXPECT_EQ(TopHit(Pixel({0.f, 0.f})), &popup->gameObject());
+    // A nested canvas with a sorting order of its own rises above later siblings of its parent.
+    Image* badge = Box("badge", {0.f, 0.f}, {30.f, 30.f}, &back->gameObject());
+    Box("cover", {0.f, 0.f}, {30.f, 30.f}, overlay);
+    EXPECT_NE(TopHit(Pixel({0.f, 0.f})), &badge->gameObject());
+    auto* own = badge->gameObject().AddComponent<Canvas>();
+    own->overrideSorting = true;
+    own->sortingOrder = 9;
+    EXPECT_EQ(TopHit(Pixel({0.f, 0.f})), &badge->gameObject());
 }
 
 TEST_F(EventSystemTest, CanvasGroupsAndMasksDecideWhatCanBeHit) {
