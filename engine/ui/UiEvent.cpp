@@ -9,7 +9,7 @@ void ReadPersistentCalls(const nlohmann::json& v, std::vector<PersistentCall>& c
     }
     calls.clear();
     for (std::size_t i = 0; i < v.size(); ++i) {
-        r.Push("[" + std::to_string(i) + "]");
+        r.Push(IndexSegment(i));
         const nlohmann::json& item = v[i];
         if (!item.is_object() || !item.contains("target") || !item.contains("method") ||
             !item["method"].is_string()) {
@@ -25,7 +25,9 @@ void ReadPersistentCalls(const nlohmann::json& v, std::vector<PersistentCall>& c
         if (target) {
             if (!ActionRegistry::Has(typeid(*target), call.method)) {
                 r.Push("method");
-                r.Error("\"" + target->name() + "\" has no action \"" + call.method + "\"");
+                std::string problem = "\"";
+                problem.append(target->name()).append("\" has no action \"").append(call.method).append("\"");
+                r.Error(problem);
                 r.Pop();
             } else {
                 call.target = target;
