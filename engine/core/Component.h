@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/FrameCallbacks.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -74,7 +75,8 @@ private:
     bool startQueued_ = false;
     bool enabledLive_ = false; // OnEnable has run and OnDisable has not
     bool destroying_ = false;
-    int updateSlot_ = -1; // index in the per-frame list while enabledLive_
+    unsigned frameCallbacks_ = AllFrameCallbacks; // the ones the type overrides
+    int listSlots_[4] = {-1, -1, -1, -1};         // index in each of Lifecycle's lists while enabledLive_
 };
 
 /// A component that can be switched on and off, and that runs routines.

@@ -63,10 +63,11 @@ void GameObject::SetActive(bool active) {
         Lifecycle::Deactivate(*this);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, const TypeInfo* type) {
+void GameObject::Attach(std::unique_ptr<Component> component, const TypeInfo* type, unsigned frameCallbacks) {
     Component& c = *component;
     c.gameObject_ = this;
     c.typeInfo_ = type;
+    c.frameCallbacks_ = frameCallbacks;
     components_.push_back(std::move(component));
     if (activeInHierarchy_) Lifecycle::AwakeAndEnable(c);
 }
@@ -83,7 +84,7 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
         return nullptr;
     }
     made.release();
-    Attach(std::unique_ptr<Component>(component), &type);
+    Attach(std::unique_ptr<Component>(component), &type, type.frameCallbacks);
     return component;
 }
 

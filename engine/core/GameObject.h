@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/FrameCallbacks.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -50,7 +51,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        Attach(std::move(component), TypeInfoOf<T>());
+        Attach(std::move(component), TypeInfoOf<T>(), FrameCallbacksOf<T>());
         return raw;
     }
     /// Adds a component made by its registered factory (content loading, cloning).
@@ -88,7 +89,7 @@ private:
     explicit GameObject(std::string name);
 
     template <class T> static const TypeInfo* TypeInfoOf();
-    void Attach(std::unique_ptr<Component> component, const TypeInfo* type);
+    void Attach(std::unique_ptr<Component> component, const TypeInfo* type, unsigned frameCallbacks);
     static bool IsDying(const Component& c);
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;

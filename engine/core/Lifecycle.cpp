@@ -11,11 +11,30 @@
 
 namespace engine {
 
+bool Lifecycle::Belongs(const Component& c, List list) {
+    switch (list) {
+    case FixedUpdates:
+        return c.frameCallbacks_ & FixedUpdateCallback;
+    case Updates:
+        return c.frameCallbacks_ & UpdateCallback;
+    case LateUpdates:
+        return c.frameCallbacks_ & LateUpdateCallback;
+    case Live:
+    case ListCount:
+        break;
+    }
+    return true;
+}
+
 void Lifecycle::Enable(Component& c) {
     if (c.enabledLive_ || c.destroying_) return;
     c.enabledLive_ = true;
-    c.updateSlot_ = static_cast<int>(live_.size());
-    live_.push_back(&c);
+    for (int list = 0; list < ListCount; ++list) {
+        if (!Belongs(c, static_cast<List>(list))) continue;
+        std::vector<Component*>& items = lists_[list].items;
+        c.listSlots_[list] = static_cast<int>(items.size());
+        items.push_back(&c);
+    }
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
         startQueue_.push_back(c.handle());
@@ -26,9 +45,13 @@ void Lifecycle::Enable(Component& c) {
 void Lifecycle::Disable(Component& c) {
     if (!c.enabledLive_) return;
     c.enabledLive_ = false;
-    live_[c.updateSlot_] = nullptr;
-    c.updateSlot_ = -1;
-    holes_ = true;
+    for (int list = 0; list < ListCount; ++list) {
+        int& slot = c.listSlots_[list];
+        if (slot < 0) continue;
+        lists_[list].items[static_cast<std::size_t>(slot)] = nullptr;
+        lists_[list].holes = true;
+        slot = -1;
+    }
     c.OnDisable();
 }
 
@@ -75,7 +98,8 @@ void Lifecycle::Activate(GameObject& object) {
 void Lifecycle::ActivateAll(const std::vector<GameObject*>& roots) {
     std::vector<ObjectHandle> woken;
     for (GameObject* root : roots)
-        if (root->activeSelf_ && (!root->transform_.parent() || root->transform_.parent()->gameObject().activeInHierarchy_))
+        if (root->activeSelf_ &&
+            (!root->transform_.parent() || root->transform_.parent()->gameObject().activeInHierarchy_))
             MarkActive(*root, woken);
     Wake(woken);
 }
@@ -155,19 +179,19 @@ void Lifecycle::RunStarts() {
 }
 
 void Lifecycle::RunFixedUpdate() {
-    Walk([](Component& c) {
+    Walk(FixedUpdates, [](Component& c) {
         if (c.started_ && c.enabledLive_) c.FixedUpdate();
     });
 }
 
 void Lifecycle::RunUpdate() {
-    Walk([](Component& c) {
+    Walk(Updates, [](Component& c) {
         if (c.started_ && c.enabledLive_) c.Update();
     });
 }
 
 void Lifecycle::RunLateUpdate() {
-    Walk([](Component& c) {
+    Walk(LateUpdates, [](Component& c) {
         if (c.started_ && c.enabledLive_) c.LateUpdate();
     });
 }
@@ -194,28 +218,43 @@ void Lifecycle::RunDeferredDestroys() {
 }
 
 void Lifecycle::Compact() {
-    if (walking_ > 0 || !holes_) return;
-    std::size_t out = 0;
-    for (Component* c : live_) {
-        if (!c) continue;
-        c->updateSlot_ = static_cast<int>(out);
-        live_[out++] = c;
+    if (walking_ > 0) return;
+    for (int list = 0; list < ListCount; ++list) {
+        ComponentList& l = lists_[list];
+        if (!l.holes) continue;
+        std::size_t out = 0;
+        for (Component* c : l.items) {
+            if (!c) continue;
+            c->listSlots_[list] = static_cast<int>(out);
+            l.items[out++] = c;
+        }
+        l.items.resize(out);
+        l.holes = false;
     }
-    live_.resize(out);
-    holes_ = false;
 }
 
 std::size_t Lifecycle::liveCount() {
+    const std::vector<Component*>& live = lists_[Live].items;
+    return static_cast<std::size_t>(std::count_if(live.begin(), live.end(), [](Component* c) { return c; }));
+}
+
+std::size_t Lifecycle::callbackCount(FrameCallback callback) {
+    const List list = callback == FixedUpdateCallback ? FixedUpdates
+                      : callback == UpdateCallback    ? Updates
+                                                      : LateUpdates;
+    const std::vector<Component*>& items = lists_[list].items;
     return static_cast<std::size_t>(
-        std::count_if(live_.begin(), live_.end(), [](Component* c) { return c; }));
+        std::count_if(items.begin(), items.end(), [](Component* c) { return c; }));
 }
 
 void Lifecycle::Reset() {
-    live_.clear();
+    for (ComponentList& l : lists_) {
+        l.items.clear();
+        l.holes = false;
+    }
     startQueue_.clear();
     destroyQueue_.clear();
     walking_ = 0;
-    holes_ = false;
 }
 
 void Destroy(GameObject* object, float delaySeconds) {

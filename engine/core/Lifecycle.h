@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/FrameCallbacks.h"
 #include "engine/core/Object.h"
 
 #include <vector>
@@ -40,37 +41,50 @@ public:
     template <class F> static void ForEachLive(F&& f);
 
     static std::size_t liveCount();
+    /// Live components whose type overrides `callback` (one bit): the ones the frame walks call.
+    static std::size_t callbackCount(FrameCallback callback);
     static void Reset();
 
 private:
-    template <class F> static void Walk(F&& f);
+    /// Enabled components in the order they were enabled: every one (application events), and
+    /// those whose type overrides FixedUpdate, Update or LateUpdate, so that the frame's walks
+    /// never call an empty callback. Removal leaves a hole until the next compaction.
+    enum List { Live, FixedUpdates, Updates, LateUpdates, ListCount };
+    struct ComponentList {
+        std::vector<Component*> items;
+        bool holes;
+    };
+
+    template <class F> static void Walk(List list, F&& f);
     static void MarkActive(GameObject& object, std::vector<ObjectHandle>& woken);
     static void Wake(const std::vector<ObjectHandle>& objects);
     static void Compact();
+    /// The lists `c` belongs on: Live always, the others as its type overrides them.
+    static bool Belongs(const Component& c, List list);
 
     struct PendingDestroy {
         ObjectHandle target;
         double due;
     };
-    static inline std::vector<Component*> live_;
+    static inline ComponentList lists_[ListCount]{};
     static inline std::vector<ObjectHandle> startQueue_;
     static inline std::vector<PendingDestroy> destroyQueue_;
     static inline int walking_ = 0;
-    static inline bool holes_ = false;
 };
 
-template <class F> void Lifecycle::Walk(F&& f) {
+template <class F> void Lifecycle::Walk(List list, F&& f) {
     ++walking_;
     // Components made during the walk wait for the next one; removed ones leave a hole.
-    const std::size_t count = live_.size();
+    const std::vector<Component*>& items = lists_[list].items;
+    const std::size_t count = items.size();
     for (std::size_t i = 0; i < count; ++i)
-        if (Component* c = live_[i]) f(*c);
+        if (Component* c = items[i]) f(*c);
     --walking_;
     Compact();
 }
 
 template <class F> void Lifecycle::ForEachLive(F&& f) {
-    Walk(f);
+    Walk(Live, f);
 }
 
 } // namespace engine

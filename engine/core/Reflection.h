@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Application.h"
+#include "engine/core/FrameCallbacks.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -70,6 +71,8 @@ struct TypeInfo {
     std::type_index baseType{typeid(void)}; // resolved on use: registration order is not fixed
     std::function<std::unique_ptr<Object>()> factory;
     std::vector<std::unique_ptr<FieldInfo>> fields;
+    /// For component types: the frame callbacks the type overrides (see FrameCallback).
+    unsigned frameCallbacks = AllFrameCallbacks;
 
     const TypeInfo* base() const;
     const FieldInfo* FindField(std::string_view fieldName) const;
@@ -131,6 +134,7 @@ template <class C> bool RegisterType(std::string name, void (*describe)(TypeBuil
     TypeInfo& info = TypeRegistry::Add(std::move(name), typeid(C));
     if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
         info.factory = [] { return std::unique_ptr<Object>(new C()); };
+    if constexpr (std::is_base_of_v<Component, C>) info.frameCallbacks = FrameCallbacksOf<C>();
     TypeBuilder<C> builder(info);
     if (describe) describe(builder);
     return true;

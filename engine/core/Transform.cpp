@@ -133,6 +133,7 @@ void Transform::SetAsFirstSibling() {
 }
 
 void Transform::MarkDirty() {
+    ++changeCount_;
     ++version_;
     if (dirty_) {
         // The descendants of a dirty transform are dirty too, and their versions have moved since
@@ -159,8 +160,10 @@ void Transform::SetLocalScale(const Vector3& s) {
 
 const Matrix4& Transform::localToWorldMatrix() const {
     if (dirty_) {
-        Matrix4 local = glm::translate(Matrix4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                        glm::scale(Matrix4(1.f), localScale_);
+        // Translation × rotation × scale, built directly: the rotation's columns scaled.
+        const glm::mat3 r = glm::mat3_cast(localRotation_);
+        const Matrix4 local(Vector4(r[0] * localScale_.x, 0.f), Vector4(r[1] * localScale_.y, 0.f),
+                            Vector4(r[2] * localScale_.z, 0.f), Vector4(localPosition_, 1.f));
         world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
         dirty_ = false;
     }

@@ -83,6 +83,8 @@ public:
 
     /// Bumped on every change of this transform or of an ancestor; lets systems skip unchanged poses.
     unsigned version() const { return version_; }
+    /// Bumped on every change of any transform; lets a system skip a whole walk when nothing moved.
+    static unsigned long long changeCount() { return changeCount_; }
 
 private:
     friend class GameObject;
@@ -106,6 +108,7 @@ private:
     mutable Matrix4 world_{1.f};
     mutable bool dirty_ = true;
     unsigned version_ = 0;
+    static inline unsigned long long changeCount_ = 0;
 };
 
 } // namespace engine
