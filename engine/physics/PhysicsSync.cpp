@@ -20,8 +20,7 @@ using bullet::ToBullet;
 void PhysicsWorld::SyncTransforms() {
     EnsureBullet();
     Flush();
-    for (std::size_t i = 0; i < bodies_.size(); ++i)
-        SyncBodyTransform(*bodies_[i]);
+    SyncBodyTransforms();
     Flush();
 }
 
@@ -46,10 +45,35 @@ void PhysicsWorld::Sync() {
                 break;
             }
         if (body.kind == PhysicsBody::Kind::Rigid) ApplyRigidFields(body, false);
-        SyncBodyTransform(body);
     }
+    SyncBodyTransforms();
     // Moves can reveal new parents (ownership) or new scales (shapes).
     Flush();
+}
+
+void PhysicsWorld::SyncBodyTransforms() {
+    // Moves first: they set their transforms, which bodies that follow them (triggers, parts) then see.
+    if (movesPending_) {
+        movesPending_ = false;
+        for (std::size_t i = 0; i < bodies_.size(); ++i)
+            if (bodies_[i]->hasMoveTarget) ApplyMoveTarget(*bodies_[i]);
+    }
+    const unsigned long long seen = Transform::changeCount();
+    if (seen == syncedChangeCount_) return;
+    for (std::size_t i = 0; i < bodies_.size(); ++i)
+        SyncBodyTransform(*bodies_[i]);
+    // Whatever the walk itself changed is looked at by the next one.
+    syncedChangeCount_ = seen;
+}
+
+void PhysicsWorld::ApplyMoveTarget(PhysicsBody& body) {
+    Transform& root = *body.root;
+    body.hasMoveTarget = false;
+    const btTransform target = body.moveTarget;
+    MoveBody(body, target, body.applied.isKinematic);
+    root.SetPositionAndRotation(FromBullet(target.getOrigin()), FromBullet(target.getRotation()));
+    (void)root.localToWorldMatrix();
+    body.rootVersion = root.version();
 }
 
 void PhysicsWorld::SyncColliderFields() {
@@ -72,15 +96,6 @@ void PhysicsWorld::SyncColliderFields() {
 void PhysicsWorld::SyncBodyTransform(PhysicsBody& body) {
     Transform& root = *body.root;
     const bool rigid = body.kind == PhysicsBody::Kind::Rigid;
-    if (rigid && body.hasMoveTarget) {
-        body.hasMoveTarget = false;
-        const btTransform target = body.moveTarget;
-        MoveBody(body, target, body.applied.isKinematic);
-        root.SetPositionAndRotation(FromBullet(target.getOrigin()), FromBullet(target.getRotation()));
-        (void)root.localToWorldMatrix();
-        body.rootVersion = root.version();
-        return;
-    }
     if (rigid) CheckParts(body);
     if (root.version() == body.rootVersion) return;
     const btTransform pose = PoseOf(root);
@@ -135,10 +150,14 @@ void PhysicsWorld::Teleport(PhysicsBody& body, const Vector3& p, const Quaternio
 void PhysicsWorld::SetMoveTarget(PhysicsBody& body, const Vector3& p, const Quaternion& q) {
     body.moveTarget = ToBullet(p, glm::normalize(q));
     body.hasMoveTarget = true;
+    movesPending_ = true;
 }
 
 void PhysicsWorld::RootPose(const PhysicsBody& body, Vector3& p, Quaternion& q) const {
-    const btTransform root = body.object->getWorldTransform() * body.localFrame.inverse();
+    const btTransform& world = body.object->getWorldTransform();
+    // Most bodies are one shape centred on their object: the body's frame is the root's.
+    const btTransform root =
+        body.localFrame == btTransform::getIdentity() ? world : world * body.localFrame.inverse();
     p = FromBullet(root.getOrigin());
     q = FromBullet(root.getRotation());
 }

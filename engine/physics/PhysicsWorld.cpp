@@ -96,6 +96,8 @@ void PhysicsWorld::OnReset() {
     eventContacts_.clear();
     ownershipDirty_ = false;
     anyDirty_ = false;
+    movesPending_ = false;
+    syncedChangeCount_ = ~0ull;
     bullet_.reset();
     PhysicsSettings::Reset();
 }

@@ -146,6 +146,10 @@ private:
 
     // Following the scene and writing results back (PhysicsSync.cpp).
     void SyncColliderFields();
+    /// Pending kinematic moves, then every body whose transform may have changed since the last
+    /// walk (none when no transform anywhere changed).
+    void SyncBodyTransforms();
+    void ApplyMoveTarget(PhysicsBody& body);
     void SyncBodyTransform(PhysicsBody& body);
     void MoveBody(PhysicsBody& body, const btTransform& rootPose, bool push);
     void WriteBack();
@@ -166,6 +170,9 @@ private:
     bool anyDirty_ = false;             // some body waits for a rebuild
     unsigned appliedMatrixVersion_ = 0;
     std::vector<float> keyScratch_;
+    bool movesPending_ = false; // some body has a kinematic move target
+    // Transform::changeCount() when every body last matched its transform.
+    unsigned long long syncedChangeCount_ = ~0ull;
 
     std::vector<TouchingPair> touching_; // pairs touching after the last step, sorted by ids
     std::vector<TouchingPair> current_;
