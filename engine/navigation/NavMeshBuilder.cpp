@@ -72,6 +72,18 @@ bool Finite(const Vector3& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
+// Settings in metres become whole cells. Float division leaves 0.64 m² over 0.1 m cells just under
+// 64 cells, so a count within a thousandth of a whole number is that number.
+constexpr double CellTolerance = 1e-3;
+
+int CellsUp(double cells) {
+    return static_cast<int>(std::ceil(cells - CellTolerance));
+}
+
+int CellsDown(double cells) {
+    return static_cast<int>(std::floor(cells + CellTolerance));
+}
+
 } // namespace
 
 void NavMeshTileData::Free::operator()(unsigned char* data) const {
@@ -186,13 +198,14 @@ bool NavMeshBuilder::Build(const std::vector<Vector3>& vertices, const std::vect
     cfg.cs = s.cellSize;
     cfg.ch = s.cellHeight;
     cfg.walkableSlopeAngle = s.agentSlope;
-    cfg.walkableHeight = std::max(3, static_cast<int>(std::ceil(s.agentHeight / s.cellHeight)));
-    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / s.cellHeight));
-    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
-    cfg.maxEdgeLen = static_cast<int>(MaxEdgeLength / s.cellSize);
+    const double cellArea = static_cast<double>(s.cellSize) * s.cellSize;
+    cfg.walkableHeight = std::max(3, CellsUp(static_cast<double>(s.agentHeight) / s.cellHeight));
+    cfg.walkableClimb = CellsDown(static_cast<double>(s.agentClimb) / s.cellHeight);
+    cfg.walkableRadius = CellsUp(static_cast<double>(s.agentRadius) / s.cellSize);
+    cfg.maxEdgeLen = CellsDown(static_cast<double>(MaxEdgeLength) / s.cellSize);
     cfg.maxSimplificationError = MaxSimplificationErrorCells;
-    cfg.minRegionArea = static_cast<int>(s.minRegionArea / (s.cellSize * s.cellSize));
-    cfg.mergeRegionArea = static_cast<int>(MergeRegionArea / (s.cellSize * s.cellSize));
+    cfg.minRegionArea = CellsDown(s.minRegionArea / cellArea);
+    cfg.mergeRegionArea = CellsDown(MergeRegionArea / cellArea);
     cfg.maxVertsPerPoly = VerticesPerPolygon;
     cfg.detailSampleDist = DetailSampleCells * s.cellSize;
     cfg.detailSampleMaxError = s.cellHeight;
