@@ -27,3 +27,7 @@ add_library(deps_recast INTERFACE)
 target_include_directories(deps_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
 target_link_libraries(deps_recast INTERFACE ${RECAST_DetourCrowd_LIBRARY} ${RECAST_DetourTileCache_LIBRARY}
     ${RECAST_Detour_LIBRARY} ${RECAST_Recast_LIBRARY})
+
+find_library(STB_LIBRARY stb REQUIRED)
+add_library(deps_stb INTERFACE)
+target_link_libraries(deps_stb INTERFACE ${STB_LIBRARY})

@@ -1,50 +1,18 @@
-#include <gtest/gtest.h>
-#include <stb/stb_image.h>
+#include "tests/support/GameProcess.h"
 
-#include <cstdint>
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Rgb {
-    int r, g, b;
-};
-
-/// A PNG written by the game, read back.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-    /// Pixel at column x, row y counted from the top.
-    Rgb At(int x, int y) const {
-        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-    template <class Pred> int Count(int x0, int y0, int x1, int y1, Pred pred) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                n += pred(At(x, y)) ? 1 : 0;
-        return n;
-    }
-};
-
-bool Load(const fs::path& file, Picture& picture) {
-    int channels = 0;
-    stbi_uc* data = stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 4);
-    if (!data) return false;
-    picture.rgba.assign(data, data + static_cast<std::size_t>(picture.width) * picture.height * 4);
-    stbi_image_free(data);
-    return true;
-}
+using testsupport::Picture;
+using testsupport::Rgb;
 
 ::testing::AssertionResult Near(const Rgb& actual, const Rgb& expected, int tolerance) {
     if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
@@ -73,7 +41,7 @@ bool IsMagentaCut(const Rgb& c) {
     return c.r > 200 && c.g < 110 && c.b > 120 && c.b < 230;
 }
 
-/// Runs the game binary on the offscreen video driver and reads its screenshot.
+/// Renders the demo through the game binary on the offscreen video driver.
 class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -83,30 +51,15 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    /// Renders `frames` frames of the demo into `name`.png; skips the test when no GL context can be made.
+    /// Renders `frames` frames of the demo into `name`.png; `skipped` says so when no GL context can be made.
     Picture Demo(const std::string& name, int frames) {
-        const fs::path png = dir / (name + ".png");
-        const fs::path output = dir / (name + ".log");
-        const std::string command = "SDL_VIDEODRIVER=offscreen '" FLOATFALL_BINARY_DIR
-                                    "/app/floatfall' --demo --frames " +
-                                    std::to_string(frames) + " --screenshot '" + png.string() +
-                                    "' --data-dir '" + dir.string() + "' > '" + output.string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        std::stringstream log;
-        log << std::ifstream(output).rdbuf();
-        Picture picture;
-        if (status != 0) {
-            const std::string text = log.str();
-            if (text.find("cannot create an OpenGL") != std::string::npos ||
-                text.find("cannot open the window") != std::string::npos ||
-                text.find("cannot start SDL video") != std::string::npos) {
-                skipped = "no OpenGL 3.3 context on this machine: " + text;
-                return picture;
-            }
-            ADD_FAILURE() << "floatfall failed (" << status << "):\n" << text;
-            return picture;
-        }
-        EXPECT_TRUE(Load(png, picture)) << "no picture at " << png;
+        std::string failure;
+        bool noGl = false;
+        Picture picture = testsupport::RenderDemo(dir, name, frames, failure, noGl);
+        if (noGl)
+            skipped = "no OpenGL 3.3 context on this machine: " + failure;
+        else if (!failure.empty())
+            ADD_FAILURE() << failure;
         return picture;
     }
 

@@ -1,41 +1,19 @@
 // The demo's interface panel as the real renderer draws it (the game binary, offscreen GL).
-#include <gtest/gtest.h>
-#include <stb_image.h>
+#include "tests/support/GameProcess.h"
 
-#include <cstdint>
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Rgb {
-    int r, g, b;
-};
-
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-    /// Column x, row y from the top.
-    Rgb At(int x, int y) const {
-        const std::size_t i =
-            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
-        return {rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-    template <class P> double Share(int x0, int y0, int x1, int y1, P pred) const {
-        int n = 0, all = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x, ++all)
-                n += pred(At(x, y)) ? 1 : 0;
-        return all ? static_cast<double>(n) / all : 0.0;
-    }
-};
+using testsupport::Picture;
+using testsupport::Rgb;
 
 bool Near(const Rgb& c, const Rgb& e, int tolerance) {
     return std::abs(c.r - e.r) <= tolerance && std::abs(c.g - e.g) <= tolerance &&
@@ -60,33 +38,14 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     /// Renders the demo; sets `skipped` when this machine cannot make a GL context.
-    Shot Render() {
-        const fs::path png = dir / "demo.png", output = dir / "demo.log";
-        const std::string command = "SDL_VIDEODRIVER=offscreen '" FLOATFALL_BINARY_DIR
-                                    "/app/floatfall' --demo --frames 5 --screenshot '" +
-                                    png.string() + "' --data-dir '" + dir.string() + "' > '" +
-                                    output.string() + "' 2>&1";
-        const int status = std::system(command.c_str());
-        std::stringstream log;
-        log << std::ifstream(output).rdbuf();
-        Shot shot;
-        if (status != 0) {
-            if (log.str().find("OpenGL") != std::string::npos ||
-                log.str().find("SDL video") != std::string::npos ||
-                log.str().find("cannot open the window") != std::string::npos)
-                skipped = "no GL context: " + log.str();
-            else
-                ADD_FAILURE() << "floatfall failed (" << status << "):\n" << log.str();
-            return shot;
-        }
-        int channels = 0;
-        stbi_uc* data = stbi_load(png.c_str(), &shot.width, &shot.height, &channels, 4);
-        if (!data) {
-            ADD_FAILURE() << "no picture at " << png;
-            return shot;
-        }
-        shot.rgba.assign(data, data + static_cast<std::size_t>(shot.width * shot.height * 4));
-        stbi_image_free(data);
+    Picture Render() {
+        std::string failure;
+        bool noGl = false;
+        Picture shot = testsupport::RenderDemo(dir, "demo", 5, failure, noGl);
+        if (noGl)
+            skipped = "no GL context: " + failure;
+        else if (!failure.empty())
+            ADD_FAILURE() << failure;
         return shot;
     }
 
@@ -97,7 +56,7 @@ protected:
 } // namespace
 
 TEST_F(DemoScreenshot, PanelShowsItsButtonTextAndAClippedScrolledList) {
-    const Shot shot = Render();
+    const Picture shot = Render();
     if (!skipped.empty()) GTEST_SKIP() << skipped;
     ASSERT_EQ(shot.width, 540);
     ASSERT_EQ(shot.height, 960);

@@ -1,0 +1,61 @@
+#include "tests/support/GameProcess.h"
+
+#include <stb/stb_image.h>
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+
+namespace testsupport {
+
+GameRun RunGame(const std::string& arguments, const std::filesystem::path& dataDir, bool windowed) {
+    std::string command;
+    if (windowed) {
+        // The GL driver is loaded and unloaded by SDL; what it keeps at exit is not ours, and once
+        // unloaded it cannot even be named, so leak checking is left to the headless runs.
+        command = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ";
+    }
+    command += "'" FLOATFALL_BINARY_DIR "/app/floatfall' " + arguments + " --data-dir '" + dataDir.string() +
+               "' 2>&1";
+    GameRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
+        run.output += buffer.data();
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+bool LacksOpenGl(const GameRun& run) {
+    return run.exitCode != 0 && (run.output.find("cannot create an OpenGL") != std::string::npos ||
+                                 run.output.find("cannot open the window") != std::string::npos ||
+                                 run.output.find("cannot start SDL video") != std::string::npos);
+}
+
+bool LoadPicture(const std::filesystem::path& file, Picture& picture) {
+    int channels = 0;
+    stbi_uc* data = stbi_load(file.c_str(), &picture.width, &picture.height, &channels, 4);
+    if (!data) return false;
+    picture.rgba.assign(data, data + static_cast<std::size_t>(picture.width) * picture.height * 4);
+    stbi_image_free(data);
+    return true;
+}
+
+Picture RenderDemo(const std::filesystem::path& dir, const std::string& name, int frames,
+                   std::string& failure, bool& skipped) {
+    const std::filesystem::path png = dir / (name + ".png");
+    const GameRun run = RunGame(
+        "--demo --frames " + std::to_string(frames) + " --screenshot '" + png.string() + "'", dir, true);
+    Picture picture;
+    skipped = LacksOpenGl(run);
+    if (run.exitCode != 0) {
+        failure = "floatfall exited with " + std::to_string(run.exitCode) + ":\n" + run.output;
+        return picture;
+    }
+    if (!LoadPicture(png, picture)) failure = "no picture at " + png.string() + ":\n" + run.output;
+    return picture;
+}
+
+} // namespace testsupport
