@@ -68,29 +68,29 @@ int main(int argc, char** argv) {
         "Borders are the 9-slice insets in pixels (left, bottom, right, top) that `Image` type "
         "`Sliced` uses.\n\n| sprite | size | border | what |\n|---|---|---|---|\n";
     int failures = 0;
-    for (const pictures::PictureSpec& spec : specs) {
-        pictures::Raster raster(spec.width, spec.height);
-        spec.draw(raster);
-        const std::string file = (std::filesystem::path(out) / (spec.name + ".png")).string();
+    for (const pictures::PictureSpec& picture : specs) {
+        pictures::Raster raster(picture.width, picture.height);
+        picture.draw(raster);
+        const std::string file = (std::filesystem::path(out) / (picture.name + ".png")).string();
         if (!raster.Save(file)) {
             std::cerr << "cannot write " << file << "\n";
             ++failures;
             continue;
         }
         nlohmann::ordered_json entry;
-        entry["width"] = spec.width;
-        entry["height"] = spec.height;
-        entry["border"] = spec.border;
-        entry["placeholder"] = spec.placeholder;
-        entry["description"] = spec.description;
-        manifest["sprites"]["sprites/" + spec.name] = entry;
-        const bool sliced = spec.border != std::array<int, 4>{0, 0, 0, 0};
-        readme += "| `sprites/" + spec.name + "` | " + std::to_string(spec.width) + "×" +
-                  std::to_string(spec.height) + " | " +
-                  (sliced ? std::to_string(spec.border[0]) + ", " + std::to_string(spec.border[1]) + ", " +
-                                std::to_string(spec.border[2]) + ", " + std::to_string(spec.border[3])
+        entry["width"] = picture.width;
+        entry["height"] = picture.height;
+        entry["border"] = picture.border;
+        entry["placeholder"] = picture.placeholder;
+        entry["description"] = picture.description;
+        manifest["sprites"]["sprites/" + picture.name] = entry;
+        const bool sliced = picture.border != std::array<int, 4>{0, 0, 0, 0};
+        readme += "| `sprites/" + picture.name + "` | " + std::to_string(picture.width) + "×" +
+                  std::to_string(picture.height) + " | " +
+                  (sliced ? std::to_string(picture.border[0]) + ", " + std::to_string(picture.border[1]) + ", " +
+                                std::to_string(picture.border[2]) + ", " + std::to_string(picture.border[3])
                           : "—") +
-                  " | " + spec.description + (spec.placeholder ? " — **placeholder**" : "") + " |\n";
+                  " | " + picture.description + (picture.placeholder ? " — **placeholder**" : "") + " |\n";
     }
     readme +=
         "\nPictures marked placeholder are stand-ins (a faceless figure with a question mark and a red TEMP "
