@@ -179,6 +179,7 @@ void PhysicsWorld::ApplyRigidFields(PhysicsBody& body, bool force) {
     now.stepSeconds = Time::fixedDeltaTime();
     now.useGravity = rb.useGravity;
     now.isKinematic = rb.isKinematic;
+    now.canSleep = rb.canSleep;
     now.constraints = static_cast<int>(rb.constraints);
     if (!force && now == body.applied) return;
     const bool firstTime = body.applied.mass < 0.f;
@@ -200,7 +201,7 @@ void PhysicsWorld::ApplyRigidFields(PhysicsBody& body, bool force) {
             inertia.setValue(0.1f * now.mass, 0.1f * now.mass, 0.1f * now.mass);
         rigid.setCollisionFlags(flags);
         rigid.setMassProps(now.mass, inertia);
-        rigid.forceActivationState(ACTIVE_TAG);
+        rigid.forceActivationState(now.canSleep ? ACTIVE_TAG : DISABLE_DEACTIVATION);
         rigid.activate(true);
     }
     if (kinematicChanged) {

@@ -25,6 +25,7 @@ struct AppliedRigidbodyFields {
     float stepSeconds = -1.f;
     bool useGravity = false;
     bool isKinematic = false;
+    bool canSleep = true;
     int constraints = -1;
     friend bool operator==(const AppliedRigidbodyFields&, const AppliedRigidbodyFields&) = default;
 };

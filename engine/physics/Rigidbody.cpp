@@ -18,6 +18,7 @@ ENGINE_REGISTER_TYPE(Rigidbody, "Rigidbody") {
     type.Field("useGravity", &Rigidbody::useGravity);
     type.Field("isKinematic", &Rigidbody::isKinematic);
     type.Field("constraints", &Rigidbody::constraints);
+    type.Field("canSleep", &Rigidbody::canSleep);
 }
 
 using bullet::FromBullet;
@@ -95,6 +96,11 @@ void Rigidbody::SetIsKinematic(bool value) {
 
 void Rigidbody::SetConstraints(RigidbodyConstraints value) {
     constraints = value;
+    Live();
+}
+
+void Rigidbody::SetCanSleep(bool value) {
+    canSleep = value;
     Live();
 }
 
@@ -273,7 +279,7 @@ bool Rigidbody::IsSleeping() const {
 
 void Rigidbody::Sleep() {
     PhysicsBody* body = Live();
-    if (!body || body->applied.isKinematic) return;
+    if (!body || body->applied.isKinematic || !body->applied.canSleep) return;
     btRigidBody& rigid = *body->rigid();
     rigid.setLinearVelocity(btVector3(0.f, 0.f, 0.f));
     rigid.setAngularVelocity(btVector3(0.f, 0.f, 0.f));

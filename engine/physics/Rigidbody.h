@@ -59,6 +59,8 @@ public:
     bool useGravity = true;
     bool isKinematic = false;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
+    /// False: the body never falls asleep, however long it rests (Sleep is then ignored).
+    bool canSleep = true;
 
     void SetMass(float kilograms);
     void SetDrag(float value);
@@ -67,6 +69,7 @@ public:
     /// Switching to dynamic keeps the pose and starts from rest; switching to kinematic stops the body.
     void SetIsKinematic(bool value);
     void SetConstraints(RigidbodyConstraints value);
+    void SetCanSleep(bool value);
 
     /// World-space linear velocity of the centre of mass, m/s.
     Vector3 velocity() const;
