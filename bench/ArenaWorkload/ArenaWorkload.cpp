@@ -158,6 +158,7 @@ void ArenaWorkload::MakeCharacter(int index, const engine::Vector3& centre) {
     auto* body = object->AddComponent<engine::Rigidbody>();
     body->mass = Layout::CharacterMass;
     body->constraints = engine::RigidbodyConstraints::FreezeRotation;
+    body->canSleep = false;
     auto* character = object->AddComponent<ArenaCharacter>();
     character->Init(context_, *body);
     context_.characters.emplace_back(character);
