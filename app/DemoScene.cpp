@@ -1,5 +1,8 @@
 #include "app/DemoScene.h"
 
+#include "framework/sound/SoundController.h"
+#include "framework/sound/SoundManager.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -140,6 +143,28 @@ void BuildBurst(engine::Scene& scene) {
 
 } // namespace
 
+namespace {
+
+// The game's sound controller with its music and effects sources: the background tune starts with
+// the scene and the button clicks.
+void BuildSound(engine::Scene& scene) {
+    GameObject* object = GameObject::Create("SoundController", scene);
+    object->SetActive(false);
+    auto* music = object->AddComponent<engine::AudioSource>();
+    music->playOnAwake = false;
+    music->loop = true;
+    music->stream = true;
+    music->volume = 0.6f;
+    auto* sfx = object->AddComponent<engine::AudioSource>();
+    sfx->playOnAwake = false;
+    auto* controller = object->AddComponent<tarvix::common::SoundController>();
+    controller->music = music;
+    controller->sfx = sfx;
+    object->SetActive(true);
+}
+
+} // namespace
+
 void BuildDemoScene(engine::Scene& scene) {
     const Color fog(0.7f, 0.8f, 0.9f, 1.f);
     engine::RenderSettings::fog = true;
@@ -179,6 +204,7 @@ void BuildDemoScene(engine::Scene& scene) {
     BuildCharacters(scene);
     BuildHazardsAndPieces(scene);
     BuildBurst(scene);
+    BuildSound(scene);
     BuildDemoUi(scene);
 }
 
@@ -238,7 +264,8 @@ void BuildDemoUi(engine::Scene& scene) {
     playImage->sprite = engine::Sprite::Load("sprites/panel_plain");
     playImage->type = engine::Image::Type::Sliced;
     playImage->color = Color(0.2f, 0.75f, 0.3f, 1.f);
-    play->gameObject().AddComponent<engine::Button>();
+    play->gameObject().AddComponent<engine::Button>()->onClick.AddListener(
+        [] { tarvix::common::SoundManager::Instance().PlaySoundButtonClick(); });
     UiLabel(&play->gameObject(), "Label", "PLAY", 44.f, TextAnchor::MiddleCenter)->color =
         Color(1.f, 1.f, 1.f, 1.f);
 

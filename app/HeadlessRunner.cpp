@@ -1,5 +1,7 @@
 #include "app/HeadlessRunner.h"
 
+#include "app/StartScenes.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -12,13 +14,13 @@ namespace floatfall {
 int RunHeadless(const RunOptions& options) {
     engine::Application::SetHeadless(true);
     engine::Random::InitState(options.seed);
-    if (engine::SceneManager::sceneCountInBuildSettings() == 0)
-        engine::SceneManager::RegisterScene(0, "Home", [](engine::Scene&) {});
+    RegisterStartScenes(options.demo);
     engine::SceneManager::LoadSceneImmediate(0);
     const int frames = options.frames > 0 ? options.frames : 600;
     engine::Engine::RunFrames(frames, options.frameSeconds);
     engine::Engine::SendApplicationQuit();
-    engine::Log::Info("headless run: {} frames, {:.2f} s of game time", engine::Time::frameCount(), engine::Time::time());
+    engine::Log::Info("headless run: {} frames, {:.2f} s of game time", engine::Time::frameCount(),
+                      engine::Time::time());
     engine::Engine::Reset();
     return 0;
 }

@@ -9,6 +9,8 @@ struct RunOptions {
     bool headless = false;
     int frames = 0;
     std::uint32_t seed = 20240601u;
+    /// Start in the demo scene instead of the content's home scene.
+    bool demo = false;
     /// Seconds of game time per frame in headless runs.
     float frameSeconds = 1.f / 60.f;
 };

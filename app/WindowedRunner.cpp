@@ -1,6 +1,8 @@
 #include "app/WindowedRunner.h"
 
-#include "app/DemoScene.h"
+#include "app/StartScenes.h"
+
+#include "engine/audio/AudioSystem.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -45,10 +47,9 @@ int RunWindowed(const WindowedOptions& options) {
     const int savedFrameRate = engine::Application::targetFrameRate();
     if (capturing) engine::Application::SetTargetFrameRate(-1);
 
-    if (options.demo)
-        engine::SceneManager::RegisterScene(0, "Demo", BuildDemoScene);
-    else if (engine::SceneManager::sceneCountInBuildSettings() == 0)
-        engine::SceneManager::RegisterScene(0, "Home", [](engine::Scene&) {});
+    // The sound device opens now rather than at the first sound.
+    engine::AudioSystem::Backend();
+    RegisterStartScenes(options.demo);
     engine::SceneManager::LoadSceneImmediate(0);
 
     const int frames = capturing ? std::max(1, options.frames) : options.frames;
@@ -73,6 +74,7 @@ int RunWindowed(const WindowedOptions& options) {
 
     engine::Engine::SendApplicationQuit();
     engine::Engine::Reset();
+    engine::AudioSystem::Shutdown();
     engine::Window::Destroy();
     engine::Application::SetTargetFrameRate(savedFrameRate);
     if (capturing && !screenshotWritten) {

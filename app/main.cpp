@@ -18,14 +18,16 @@ int main(int argc, char** argv) {
     std::string contentDir = FLOATFALL_CONTENT_DIR;
     CLI::App cli{"Floatfall: the last one standing on the floating platforms wins."};
     cli.add_flag("--headless", options.headless, "Run without a window or sound");
-    cli.add_option("--frames", options.frames, "Frames to run, then exit (0: until quit)")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", options.frames, "Frames to run, then exit (0: until quit)")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", options.seed, "Seed of the game's random generator");
     cli.add_option("--data-dir", dataDir, "Where the preference database and analytics files live");
-    cli.add_option("--content-dir", contentDir, "Another copy of the content folder")->check(CLI::ExistingDirectory);
+    cli.add_option("--content-dir", contentDir, "Another copy of the content folder")
+        ->check(CLI::ExistingDirectory);
     std::string screenshot;
-    bool demo = false;
-    cli.add_option("--screenshot", screenshot, "Render --frames frames in a window, write the last to this PNG");
-    cli.add_flag("--demo", demo, "Start in the render demo scene");
+    cli.add_option("--screenshot", screenshot,
+                   "Render --frames frames in a window, write the last to this PNG");
+    cli.add_flag("--demo", options.demo, "Start in the demo scene");
     bool dumpPrefs = false;
     cli.add_flag("--dump-prefs", dumpPrefs, "Print the preference store as one JSON object and exit");
     bool checkContent = false;
@@ -45,7 +47,7 @@ int main(int argc, char** argv) {
         windowed.frames = options.frames;
         windowed.seed = options.seed;
         windowed.screenshot = screenshot;
-        windowed.demo = demo;
+        windowed.demo = options.demo;
         return floatfall::RunWindowed(windowed);
     }
     if (!screenshot.empty()) {
