@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -78,6 +79,8 @@ void ArenaWorkload::Build() {
     surface->agentRadius = Layout::NavAgentRadius;
     surface->minRegionArea = Layout::NavMinRegionCells * Layout::NavCellSize * Layout::NavCellSize;
     surface_ = surface;
+    // The navigation system comes up on first use; that is not part of a build.
+    (void)engine::NavMesh::HasNavMesh();
     meshBuildMs_ = BuildMesh();
 
     if (settings_.variant == ArenaVariant::Baseline) return;

@@ -171,7 +171,7 @@ void PrintVariant(ArenaVariant variant, int frames, const std::vector<RunRecord>
     };
     const std::string name(arena::VariantName(variant));
     std::printf(
-        "arena %s: median wall %.3f s for %d frames, frame mean %.3f ms, p99 %.3f ms, mesh build %.2f ms "
+        "arena %s: median wall %.4f s for %d frames, frame mean %.4f ms, p99 %.4f ms, mesh build %.2f ms "
         "(reduced %.2f ms), max RSS %.1f MB\n",
         name.c_str(), median(&RunRecord::wallSeconds), frames, median(&RunRecord::meanMs),
         median(&RunRecord::p99Ms), median(&RunRecord::meshBuildMs), median(&RunRecord::reducedMeshBuildMs),
