@@ -4,17 +4,24 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/wait.h>
 
 namespace testsupport {
 
-GameRun RunGame(const std::string& arguments, const std::filesystem::path& dataDir, bool windowed) {
+bool HasXvfb() {
+    return std::system("command -v xvfb-run > /dev/null 2>&1") == 0;
+}
+
+GameRun RunGame(const std::string& arguments, const std::filesystem::path& dataDir, Display display) {
     std::string command;
-    if (windowed) {
+    if (display != Display::None) {
         // The GL driver is loaded and unloaded by SDL; what it keeps at exit is not ours, and once
         // unloaded it cannot even be named, so leak checking is left to the headless runs.
-        command = "SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ";
+        command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ";
     }
+    if (display == Display::Offscreen) command += "SDL_VIDEODRIVER=offscreen ";
+    if (display == Display::Xvfb) command += "SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1280x1280x24' ";
     command += "'" FLOATFALL_BINARY_DIR "/app/floatfall' " + arguments + " --data-dir '" + dataDir.string() +
                "' 2>&1";
     GameRun run;
@@ -44,10 +51,10 @@ bool LoadPicture(const std::filesystem::path& file, Picture& picture) {
 }
 
 Picture RenderDemo(const std::filesystem::path& dir, const std::string& name, int frames,
-                   std::string& failure, bool& skipped) {
+                   std::string& failure, bool& skipped, Display display) {
     const std::filesystem::path png = dir / (name + ".png");
     const GameRun run = RunGame(
-        "--demo --frames " + std::to_string(frames) + " --screenshot '" + png.string() + "'", dir, true);
+        "--demo --frames " + std::to_string(frames) + " --screenshot '" + png.string() + "'", dir, display);
     Picture picture;
     skipped = LacksOpenGl(run);
     if (run.exitCode != 0) {

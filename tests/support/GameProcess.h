@@ -13,9 +13,19 @@ struct GameRun {
     std::string output;
 };
 
-/// Runs the game binary with `arguments` and `--data-dir dataDir`. Windowed runs use SDL's offscreen
-/// video driver, so they need no display.
-GameRun RunGame(const std::string& arguments, const std::filesystem::path& dataDir, bool windowed = false);
+/// Where a run of the game binary shows its window.
+enum class Display {
+    None,      // headless runs
+    Offscreen, // SDL's offscreen video driver: a real GL context with no X server
+    Xvfb,      // a real window on a virtual X server (xvfb-run)
+};
+
+/// Runs the game binary with `arguments` and `--data-dir dataDir`.
+GameRun RunGame(const std::string& arguments, const std::filesystem::path& dataDir,
+                Display display = Display::None);
+
+/// Whether xvfb-run is installed (./dev setup installs it).
+bool HasXvfb();
 
 /// True when a windowed run failed only because this machine cannot make an OpenGL context.
 bool LacksOpenGl(const GameRun& run);
@@ -56,6 +66,6 @@ bool LoadPicture(const std::filesystem::path& file, Picture& picture);
 /// Renders `frames` frames of the demo scene into `dir`/`name`.png and reads it back. On failure the
 /// picture is empty and `failure` says why; `skipped` is set when the machine has no OpenGL.
 Picture RenderDemo(const std::filesystem::path& dir, const std::string& name, int frames,
-                   std::string& failure, bool& skipped);
+                   std::string& failure, bool& skipped, Display display = Display::Offscreen);
 
 } // namespace testsupport

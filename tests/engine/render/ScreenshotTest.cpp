@@ -52,10 +52,11 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     /// Renders `frames` frames of the demo into `name`.png; `skipped` says so when no GL context can be made.
-    Picture Demo(const std::string& name, int frames) {
+    Picture Demo(const std::string& name, int frames,
+                 testsupport::Display display = testsupport::Display::Offscreen) {
         std::string failure;
         bool noGl = false;
-        Picture picture = testsupport::RenderDemo(dir, name, frames, failure, noGl);
+        Picture picture = testsupport::RenderDemo(dir, name, frames, failure, noGl, display);
         if (noGl)
             skipped = "no OpenGL 3.3 context on this machine: " + failure;
         else if (!failure.empty())
@@ -115,6 +116,21 @@ TEST_F(ScreenshotTest, TheSameFramesGiveTheSamePictureAndTheBurstFadesAway) {
     ASSERT_FALSE(later.rgba.empty());
     EXPECT_EQ(later.Count(380, 300, 540, 480, IsParticle), 0);
     EXPECT_TRUE(Near(later.At(270, 285), Fog, 3));
+}
+
+TEST_F(ScreenshotTest, ARealWindowOnXvfbShowsTheSamePicture) {
+    if (!testsupport::HasXvfb()) GTEST_SKIP() << "xvfb-run is not installed (./dev setup installs it)";
+    const Picture offscreen = Demo("offscreen", 10);
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+    const Picture windowed = Demo("xvfb", 10, testsupport::Display::Xvfb);
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+    ASSERT_EQ(windowed.width, offscreen.width);
+    ASSERT_EQ(windowed.height, offscreen.height);
+    // Same driver, same frames: at most rounding apart.
+    long long difference = 0;
+    for (std::size_t i = 0; i < offscreen.rgba.size(); ++i)
+        difference += std::abs(offscreen.rgba[i] - windowed.rgba[i]);
+    EXPECT_LT(static_cast<double>(difference) / static_cast<double>(offscreen.rgba.size()), 1.0);
 }
 
 } // namespace
