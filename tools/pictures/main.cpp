@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 
 namespace {
 
@@ -36,6 +37,27 @@ std::vector<std::string> CharacterNames(const std::string& path) {
     };
     walk(doc, "");
     return names;
+}
+
+/// Entries of the manifest already in `out` that were rendered elsewhere (tools/portraits) and whose
+/// picture is present: the generator keeps them as they are instead of drawing a stand-in.
+std::map<std::string, nlohmann::ordered_json> RenderedEntries(const std::filesystem::path& out) {
+    std::map<std::string, nlohmann::ordered_json> kept;
+    std::ifstream in(out / "manifest.json");
+    if (!in) return kept;
+    const nlohmann::ordered_json doc = nlohmann::ordered_json::parse(in, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object())
+        return kept;
+    for (const auto& [path, entry] : doc["sprites"].items()) {
+        const bool rendered = entry.is_object() && entry.contains("rendered") && entry["rendered"] == true &&
+                              entry.contains("width") && entry["width"].is_number_integer() &&
+                              entry.contains("height") && entry["height"].is_number_integer() &&
+                              entry.contains("description") && entry["description"].is_string();
+        if (rendered && path.rfind("sprites/", 0) == 0 &&
+            std::filesystem::is_regular_file(out / (path.substr(8) + ".png")))
+            kept[path] = entry;
+    }
+    return kept;
 }
 
 } // namespace
@@ -67,8 +89,20 @@ int main(int argc, char** argv) {
         "Content names a picture by its path without extension, e.g. `\"sprite\": \"sprites/coin\"`.\n"
         "Borders are the 9-slice insets in pixels (left, bottom, right, top) that `Image` type "
         "`Sliced` uses.\n\n| sprite | size | border | what |\n|---|---|---|---|\n";
+    const std::map<std::string, nlohmann::ordered_json> rendered = RenderedEntries(out);
     int failures = 0;
+    int drawn = 0;
+    bool anyPlaceholder = false;
     for (const pictures::PictureSpec& picture : specs) {
+        if (auto kept = rendered.find("sprites/" + picture.name); kept != rendered.end()) {
+            const nlohmann::ordered_json& entry = kept->second;
+            manifest["sprites"][kept->first] = entry;
+            readme += "| `" + kept->first + "` | " + std::to_string(entry["width"].get<int>()) + "×" +
+                      std::to_string(entry["height"].get<int>()) + " | — | " +
+                      entry["description"].get<std::string>() + " |\n";
+            continue;
+        }
+        anyPlaceholder = anyPlaceholder || picture.placeholder;
         pictures::Raster raster(picture.width, picture.height);
         picture.draw(raster);
         const std::string file = (std::filesystem::path(out) / (picture.name + ".png")).string();
@@ -77,6 +111,7 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
+        ++drawn;
         nlohmann::ordered_json entry;
         entry["width"] = picture.width;
         entry["height"] = picture.height;
@@ -85,19 +120,26 @@ int main(int argc, char** argv) {
         entry["description"] = picture.description;
         manifest["sprites"]["sprites/" + picture.name] = entry;
         const bool sliced = picture.border != std::array<int, 4>{0, 0, 0, 0};
-        readme += "| `sprites/" + picture.name + "` | " + std::to_string(picture.width) + "×" +
-                  std::to_string(picture.height) + " | " +
-                  (sliced ? std::to_string(picture.border[0]) + ", " + std::to_string(picture.border[1]) + ", " +
-                                std::to_string(picture.border[2]) + ", " + std::to_string(picture.border[3])
-                          : "—") +
-                  " | " + picture.description + (picture.placeholder ? " — **placeholder**" : "") + " |\n";
+        readme +=
+            "| `sprites/" + picture.name + "` | " + std::to_string(picture.width) + "×" +
+            std::to_string(picture.height) + " | " +
+            (sliced ? std::to_string(picture.border[0]) + ", " + std::to_string(picture.border[1]) + ", " +
+                          std::to_string(picture.border[2]) + ", " + std::to_string(picture.border[3])
+                    : "—") +
+            " | " + picture.description + (picture.placeholder ? " — **placeholder**" : "") + " |\n";
     }
-    readme +=
-        "\nPictures marked placeholder are stand-ins (a faceless figure with a question mark and a red TEMP "
-        "corner tag) until real character art exists; `Sprite::placeholder()` reports them too.\n";
+    if (anyPlaceholder)
+        readme +=
+            "\nPictures marked placeholder are stand-ins (a faceless figure with a question mark and a red "
+            "TEMP corner tag) until real character art exists; `Sprite::placeholder()` reports them too.\n";
+    if (!rendered.empty())
+        readme +=
+            "\nPortraits rendered from the characters' models are drawn by `./dev portraits` "
+            "(tools/portraits) with the game's renderer; this generator keeps them and their entries.\n";
     std::ofstream(std::filesystem::path(out) / "manifest.json") << manifest.dump(2) << "\n";
     std::ofstream(std::filesystem::path(out) / "README.md") << readme;
-    std::cout << "pictures: wrote " << specs.size() - static_cast<std::size_t>(failures) << " pictures to "
-              << out << "\n";
+    std::cout << "pictures: wrote " << drawn << " pictures to " << out;
+    if (!rendered.empty()) std::cout << " and kept " << rendered.size() << " rendered ones";
+    std::cout << "\n";
     return failures == 0 ? 0 : 1;
 }

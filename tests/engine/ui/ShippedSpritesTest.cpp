@@ -18,7 +18,6 @@ TEST_F(ShippedSprites, EveryGeneratedPictureLoadsWithItsSizeAndBorder) {
     std::ifstream in(Application::contentDirectory() + "/sprites/manifest.json");
     ASSERT_TRUE(in) << "content/sprites/manifest.json is missing: run ./dev pictures";
     const nlohmann::json manifest = nlohmann::json::parse(in);
-    int placeholders = 0;
     for (const auto& [path, entry] : manifest.at("sprites").items()) {
         const Sprite sprite = Sprite::Load(path);
         ASSERT_TRUE(sprite) << path;
@@ -27,11 +26,11 @@ TEST_F(ShippedSprites, EveryGeneratedPictureLoadsWithItsSizeAndBorder) {
         const auto border = entry.at("border").get<std::vector<float>>();
         EXPECT_EQ(sprite.border(), Vector4(border[0], border[1], border[2], border[3])) << path;
         EXPECT_EQ(sprite.placeholder(), entry.at("placeholder").get<bool>()) << path;
-        // Every stand-in is a portrait, and every portrait is a stand-in.
-        EXPECT_EQ(sprite.placeholder(), path.rfind("sprites/portraits/", 0) == 0) << path;
-        placeholders += sprite.placeholder();
+        // Every stand-in is a portrait (rendered portraits are not stand-ins).
+        if (sprite.placeholder()) {
+            EXPECT_EQ(path.rfind("sprites/portraits/", 0), 0u) << path;
+        }
     }
-    EXPECT_GE(placeholders, 11);
     for (const char* needed :
          {"sprites/panel",         "sprites/button",      "sprites/coin",     "sprites/lock",
           "sprites/star",          "sprites/shield",      "sprites/tick",     "sprites/cross",
