@@ -30,6 +30,12 @@ struct CharacterEntry {
     std::string model; // "Prefabs/Characters/Bean/Bean"
 };
 
+/// The text field `key` of `object`; empty when it is missing or not a text.
+std::string Text(const nlohmann::json& object, const char* key) {
+    if (!object.is_object() || !object.contains(key) || !object[key].is_string()) return {};
+    return object[key].get<std::string>();
+}
+
 /// Read from the file rather than through the loaded asset, which refuses to load while a
 /// portrait it names is missing: exactly when this tool is needed.
 bool ReadCharacters(const std::string& file, std::vector<CharacterEntry>& out, std::string& error) {
@@ -42,9 +48,9 @@ bool ReadCharacters(const std::string& file, std::vector<CharacterEntry>& out, s
     for (const nlohmann::json& c : doc["characterDatas"]) {
         CharacterEntry e;
         if (c.is_object()) {
-            e.name = c.value("name", "");
-            e.icon = c.value("icon", "");
-            if (c.contains("model") && c["model"].is_object()) e.model = c["model"].value("prefab", "");
+            e.name = Text(c, "name");
+            e.icon = Text(c, "icon");
+            if (c.contains("model")) e.model = Text(c["model"], "prefab");
         }
         if (e.icon.rfind("sprites/", 0) != 0 || e.icon.find("..") != std::string::npos || e.model.empty()) {
             error = file + ": character \"" + e.name + "\" needs an icon under sprites/ and a model prefab";
