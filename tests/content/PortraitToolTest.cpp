@@ -4,11 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -20,8 +17,7 @@ class PortraitTool : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        tool_ = fs::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path() / "tools" /
-                "portraits" / "floatfall_portraits";
+        tool_ = testsupport::BuildOutput("tools/portraits/floatfall_portraits");
         dir_ = fs::temp_directory_path() / ("floatfall-portraits-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -32,19 +28,7 @@ protected:
     }
 
     testsupport::GameRun Run(const std::string& arguments) const {
-        // The GL driver's own allocations at exit are not ours to check.
-        const std::string command = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" "
-                                    "SDL_VIDEODRIVER=offscreen '" +
-                                    tool_.string() + "' " + arguments + " 2>&1";
-        testsupport::GameRun run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) return run;
-        std::array<char, 4096> buffer{};
-        while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-            run.output += buffer.data();
-        const int status = ::pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
+        return testsupport::RunProgram(tool_, arguments, testsupport::Display::Offscreen);
     }
 
     static std::string Bytes(const fs::path& file) {

@@ -13,7 +13,7 @@ bool HasXvfb() {
     return std::system("command -v xvfb-run > /dev/null 2>&1") == 0;
 }
 
-GameRun RunGame(const std::string& arguments, const std::filesystem::path& dataDir, Display display) {
+GameRun RunProgram(const std::filesystem::path& program, const std::string& arguments, Display display) {
     std::string command;
     if (display != Display::None) {
         // The GL driver is loaded and unloaded by SDL; what it keeps at exit is not ours, and once
@@ -22,8 +22,7 @@ GameRun RunGame(const std::string& arguments, const std::filesystem::path& dataD
     }
     if (display == Display::Offscreen) command += "SDL_VIDEODRIVER=offscreen ";
     if (display == Display::Xvfb) command += "SDL_VIDEODRIVER=x11 xvfb-run -a -s '-screen 0 1280x1280x24' ";
-    command += "'" FLOATFALL_BINARY_DIR "/app/floatfall' " + arguments + " --data-dir '" + dataDir.string() +
-               "' 2>&1";
+    command += "'" + program.string() + "' " + arguments + " 2>&1";
     GameRun run;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -33,6 +32,15 @@ GameRun RunGame(const std::string& arguments, const std::filesystem::path& dataD
     const int status = ::pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+GameRun RunGame(const std::string& arguments, const std::filesystem::path& dataDir, Display display) {
+    return RunProgram(BuildOutput("app/floatfall"), arguments + " --data-dir '" + dataDir.string() + "'",
+                      display);
+}
+
+std::filesystem::path BuildOutput(const std::string& relativePath) {
+    return std::filesystem::path(FLOATFALL_BINARY_DIR) / relativePath;
 }
 
 bool LacksOpenGl(const GameRun& run) {

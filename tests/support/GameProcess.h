@@ -20,6 +20,12 @@ enum class Display {
     Xvfb,      // a real window on a virtual X server (xvfb-run)
 };
 
+/// Runs `program` with `arguments` (output of both streams captured) on `display`.
+GameRun RunProgram(const std::filesystem::path& program, const std::string& arguments, Display display);
+
+/// A file of this build tree, e.g. "app/floatfall".
+std::filesystem::path BuildOutput(const std::string& relativePath);
+
 /// Runs the game binary with `arguments` and `--data-dir dataDir`.
 GameRun RunGame(const std::string& arguments, const std::filesystem::path& dataDir,
                 Display display = Display::None);
