@@ -1,5 +1,7 @@
 #include "framework/singleton/TypeName.h"
 
+#include "engine/core/TypeInfo.h"
+
 #include <cxxabi.h>
 
 #include <cstdlib>
@@ -16,6 +18,11 @@ std::string ClassName(const std::type_info& type) {
     if (const auto angle = name.find('<'); angle != std::string::npos) name.erase(angle);
     if (const auto colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
     return name;
+}
+
+std::string ContentName(const std::type_info& type) {
+    const engine::TypeInfo* info = engine::TypeRegistry::Find(std::type_index(type));
+    return info ? info->name : ClassName(type);
 }
 
 } // namespace tarvix::common
