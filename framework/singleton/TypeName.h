@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <typeindex>
 #include <typeinfo>
 
 namespace tarvix::common {
@@ -8,6 +9,7 @@ namespace tarvix::common {
 /// The unqualified class name of a C++ type ("SoundController"), as log lines and resource
 /// paths spell it.
 std::string ClassName(const std::type_info& type);
+std::string ClassName(std::type_index type);
 
 template <class T> std::string ClassName() {
     return ClassName(typeid(T));

@@ -1,4 +1,5 @@
 #include "tests/framework/frames/FrameStackFixture.h"
+#include "tests/support/RecordingCanvas.h"
 
 #include "engine/content/ContentCheck.h"
 #include "engine/core/Destroy.h"
@@ -205,4 +206,13 @@ TEST_F(FrameStackTest, TemplatesAreFoundByTheRegisteredNameAndCheckedBeforeTheyA
     auto* shop = stack->Show<ShopScreenRenamed>();
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(stack->Current(), shop);
+}
+
+TEST_F(FrameStackTest, TheDebugPanelListsTheOpenFramesBottomFirst) {
+    stack->Show<FrameA>();
+    stack->Show<FrameB>();
+    testsupport::RecordingCanvas canvas;
+    canvas.DrawPanel("Frame stack");
+    EXPECT_EQ(canvas.lines, (std::vector<std::string>{"open frames 2", "  1. FrameA(Clone) (paused)",
+                                                      "  2. FrameB(Clone) (current)"}));
 }
