@@ -1,4 +1,4 @@
-#include "match/movement/RandomMeshLocation.h"
+#include "match/characters/RandomMeshPoint.h"
 
 #include "tests/support/EngineTest.h"
 
@@ -9,11 +9,11 @@
 #include <vector>
 
 using namespace engine;
-using floatfall::RandomMeshLocation;
+using floatfall::RandomMeshPoint;
 
 namespace {
 
-class RandomMeshLocationTest : public testsupport::EngineTest {
+class RandomMeshPointTest : public testsupport::EngineTest {
 protected:
     /// A flat floor: rectangles [x0, x1] × [z0, z1] at height 0, two triangles each.
     static bool Build(const std::vector<Vector4>& rectangles) {
@@ -47,7 +47,7 @@ protected:
     }
 };
 
-TEST_F(RandomMeshLocationTest, PointsLieBetweenVerticesOfDifferentColumns) {
+TEST_F(RandomMeshPointTest, PointsLieBetweenVerticesOfDifferentColumns) {
     // Two floors side by side: many vertex pairs share a column and must be drawn again.
     ASSERT_TRUE(Build({{-6.f, -1.f, -3.f, 3.f}, {1.f, 6.f, -3.f, 3.f}}));
     const NavMeshTriangulation mesh = NavMesh::CalculateTriangulation();
@@ -55,7 +55,7 @@ TEST_F(RandomMeshLocationTest, PointsLieBetweenVerticesOfDifferentColumns) {
 
     bool leftOfCentre = false, rightOfCentre = false;
     for (int draw = 0; draw < 200; ++draw) {
-        const Vector3 p = RandomMeshLocation({99.f, 99.f, 99.f});
+        const Vector3 p = RandomMeshPoint();
         ASSERT_LT(DistanceToAnAllowedSegment(mesh, p), 1e-3f) << "draw " << draw;
         leftOfCentre |= p.x < 0.f;
         rightOfCentre |= p.x > 0.f;
@@ -63,15 +63,15 @@ TEST_F(RandomMeshLocationTest, PointsLieBetweenVerticesOfDifferentColumns) {
     EXPECT_TRUE(leftOfCentre && rightOfCentre) << "points spread over the whole arena";
 }
 
-TEST_F(RandomMeshLocationTest, SameSeedSamePoints) {
+TEST_F(RandomMeshPointTest, SameSeedSamePoints) {
     ASSERT_TRUE(Build({{-6.f, 6.f, -3.f, 3.f}}));
     Random::InitState(7);
-    const Vector3 first = RandomMeshLocation({});
+    const Vector3 first = RandomMeshPoint();
     Random::InitState(7);
-    EXPECT_EQ(RandomMeshLocation({}), first);
+    EXPECT_EQ(RandomMeshPoint(), first);
 }
 
-TEST_F(RandomMeshLocationTest, AMeshInOneColumnGivesATriangleCentreOnTheMesh) {
+TEST_F(RandomMeshPointTest, AMeshInOneColumnStillGivesAPointOnTheMesh) {
     // Every vertex of a 0.6 m wide strip has x in [0.2, 0.8]: integer column 0, so no pair is ever
     // accepted and the retries run out.
     ASSERT_TRUE(Build({{0.2f, 0.8f, -5.f, 5.f}}));
@@ -80,15 +80,15 @@ TEST_F(RandomMeshLocationTest, AMeshInOneColumnGivesATriangleCentreOnTheMesh) {
         ASSERT_EQ(std::trunc(v.x), 0.f);
 
     for (int draw = 0; draw < 20; ++draw) {
-        const Vector3 p = RandomMeshLocation({99.f, 99.f, 99.f});
+        const Vector3 p = RandomMeshPoint();
         NavMeshHit hit;
         EXPECT_TRUE(NavMesh::SamplePosition(p, hit, 0.01f, NavMesh::AllAreas)) << p.x << " " << p.z;
     }
 }
 
-TEST_F(RandomMeshLocationTest, NoMeshGivesTheFallback) {
+TEST_F(RandomMeshPointTest, NoMeshGivesTheOrigin) {
     NavMesh::RemoveAllNavMeshData();
-    EXPECT_EQ(RandomMeshLocation({1.f, 2.f, 3.f}), Vector3(1.f, 2.f, 3.f));
+    EXPECT_EQ(RandomMeshPoint(), Vector3(0.f));
 }
 
 } // namespace
