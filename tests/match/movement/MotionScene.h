@@ -1,6 +1,7 @@
 #pragma once
 
 #include "match/characters/CharacterAnimation.h"
+#include "match/game/Game.h"
 #include "match/jumping/EnemyJump.h"
 #include "match/jumping/PlayerJump.h"
 #include "match/movement/EnemyMover.h"
@@ -85,6 +86,18 @@ protected:
     }
 
     void Play() { root->SetState(tarvix::common::GameState::Playing); }
+
+    /// A match controller on an arena of `type`, reachable through Game::Instance(); its own
+    /// set-up never runs (the object stays inactive), the test fills what it needs.
+    floatfall::Game* MatchController(floatfall::MapData::Type type) {
+        engine::GameObject* o = engine::GameObject::Create("Game");
+        o->SetActive(false);
+        auto* game = o->AddComponent<floatfall::Game>();
+        arena.type = type;
+        game->mapData = &arena;
+        root->managers.push_back(game);
+        return game;
+    }
     void Steps(int count) { Frames(count, Dt); }
 
     /// A static box whose top face is centred on `top`, tagged "Ground" unless told otherwise.
@@ -126,6 +139,7 @@ protected:
         return names;
     }
 
+    floatfall::MapData arena;
     engine::GameObject* floor = nullptr;
     engine::Camera* camera = nullptr;
     tarvix::common::GameManager* root = nullptr;
