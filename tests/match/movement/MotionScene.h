@@ -75,9 +75,13 @@ protected:
 
         engine::GameObject* sound = engine::GameObject::Create("SoundController");
         sound->SetActive(false);
+        auto* music = sound->AddComponent<engine::AudioSource>();
+        music->playOnAwake = false;
         auto* sfx = sound->AddComponent<engine::AudioSource>();
         sfx->playOnAwake = false;
-        sound->AddComponent<tarvix::common::SoundController>()->sfx = sfx;
+        auto* controller = sound->AddComponent<tarvix::common::SoundController>();
+        controller->music = music;
+        controller->sfx = sfx;
         sound->SetActive(true);
     }
     void TearDown() override {
