@@ -1,6 +1,7 @@
 #include "engine/sdk/AnalyticsService.h"
 
 #include "engine/sdk/AnalyticsLog.h"
+#include "engine/sdk/SdkFrame.h"
 #include "engine/sdk/SdkWorker.h"
 
 #include <atomic>
@@ -57,6 +58,7 @@ bool AnalyticsFailRequested() {
 void AnalyticsService::Start(const std::string& apiKey, double sendIntervalSeconds) {
     (void)apiKey;
     if (startedFlag.exchange(true)) return;
+    SdkFrame::Install();
     if (sendIntervalSeconds > 0.0) SendPeriodically(sendIntervalSeconds);
 }
 

@@ -13,7 +13,7 @@ public:
     /// Render order: over the UI (200) and under the debug overlay (900).
     static constexpr int DrawOrder = 800;
 
-    /// Main thread; safe to call any number of times.
+    /// Main thread; safe to call any number of times (every stand-in calls it when first used).
     static void Install();
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/sdk/AnalyticsService.h"
+#include "engine/sdk/SdkFrame.h"
 #include "engine/sdk/SdkWorker.h"
 
 #include <atomic>
@@ -31,6 +32,7 @@ bool SocialNetwork::IsInitialized() {
 }
 
 void SocialNetwork::Init(std::function<void()> completion) {
+    SdkFrame::Install();
     SdkWorker::Post(
         [completion = std::move(completion)] {
             socialInitialized.store(true);
@@ -59,6 +61,7 @@ void SocialNetwork::Reset() {
 
 void InstallAttribution::Start(const std::string& appKey, bool debugLog, std::function<void()> completion) {
     if (attributionStarting.exchange(true)) return;
+    SdkFrame::Install();
     const bool hasKey = !appKey.empty();
     SdkWorker::Post(
         [hasKey, debugLog, completion = std::move(completion)] {
