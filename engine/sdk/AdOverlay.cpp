@@ -69,7 +69,7 @@ void DrawFullscreen(ImDrawList& list, const ShownAd& ad, float w, float h) {
     if (ad.rewarded)
         countdown = seconds > 0 ? "Reward in " + std::to_string(seconds) + " s" : "Reward earned!";
     else
-        countdown = seconds > 0 ? std::to_string(seconds) + " s" : "You can close the ad";
+        countdown = seconds > 0 ? "Ad ends in " + std::to_string(seconds) + " s" : "Ad finished";
     CentredText(list, countdown, unit * 0.05f, true, ImVec2(w * 0.5f, h * 0.14f), Rgba(255, 255, 255));
     // Progress of the video under the countdown.
     const float barLeft = w * 0.15f, barRight = w * 0.85f, barY = h * 0.18f;
