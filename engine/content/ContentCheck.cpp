@@ -91,6 +91,11 @@ void CheckTemplateExpectations(ContentCheckReport& report) {
     }
 }
 
+std::vector<ContentRule>& Rules() {
+    static std::vector<ContentRule> rules;
+    return rules;
+}
+
 } // namespace
 
 bool ExpectTemplate(std::type_index type, std::string className, const char* pattern) {
@@ -98,6 +103,11 @@ bool ExpectTemplate(std::type_index type, std::string className, const char* pat
     for (const TemplateExpectation& e : expectations)
         if (e.type == type && e.pattern == pattern) return true;
     expectations.push_back({type, std::move(className), pattern});
+    return true;
+}
+
+bool AddContentRule(ContentRule rule) {
+    Rules().push_back(std::move(rule));
     return true;
 }
 
@@ -147,6 +157,8 @@ ContentCheckReport CheckContent(const std::string& contentDirectory) {
                                     (isPrefab ? "a data asset" : "a prefab"));
     }
     CheckTemplateExpectations(report);
+    for (const ContentRule& rule : Rules())
+        rule(report);
     std::sort(report.notes.begin(), report.notes.end());
     report.notes.erase(std::unique(report.notes.begin(), report.notes.end()), report.notes.end());
     return report;
