@@ -2,7 +2,7 @@
 
 #include "framework/events/EventKey.h"
 
-#include "engine/core/Reflection.h"
+#include "engine/core/EnumNames.h"
 
 // How content names the event keys (a designer picks one in a component's field).
 ENGINE_ENUM_NAMES(
