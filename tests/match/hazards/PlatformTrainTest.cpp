@@ -26,6 +26,7 @@ protected:
         auto* surface = deck->AddComponent<engine::NavMeshSurface>();
         surface->layerMask = 1 << 8;
         line = engine::GameObject::Create("Line");
+        templates.clear();
         for (const char* name : {"Red", "Blue"}) {
             engine::GameObject* train = engine::GameObject::Create(name, &line->transform());
             train->SetActive(false);
