@@ -1,5 +1,6 @@
 #include "app/WindowedRunner.h"
 
+#include "app/ScreenPreview.h"
 #include "app/StartScenes.h"
 
 #include "engine/audio/AudioSystem.h"
@@ -49,7 +50,9 @@ int RunWindowed(const WindowedOptions& options) {
 
     // The sound device opens now rather than at the first sound.
     engine::AudioSystem::Backend();
-    engine::SceneManager::LoadSceneImmediate(RegisterStartScenes(options.demo));
+    const int startScene = options.preview.empty() ? RegisterStartScenes(options.demo) : 0;
+    if (!options.preview.empty()) RegisterPreviewScene(options.preview);
+    engine::SceneManager::LoadSceneImmediate(startScene);
 
     const int frames = capturing ? std::max(1, options.frames) : options.frames;
     bool screenshotWritten = false;
