@@ -29,6 +29,8 @@ class ArenaScreenshotTest : public testsupport::PrefsTest, public ::testing::Wit
 protected:
     Picture Render() {
         tarvix::common::Settings::SetCurrentLevel(GetParam().levelCounter);
+        // A returning player who has answered the consent question: nothing covers the match.
+        tarvix::common::Settings::SetGdpr(true);
         engine::Preferences::Close();
         const std::string png = dataDirectory() + "/" + GetParam().name + ".png";
         const testsupport::GameRun run =
