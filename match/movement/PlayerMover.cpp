@@ -33,7 +33,9 @@ void PlayerMover::Awake() {
 }
 
 void PlayerMover::OnEnable() {
-    StartCoroutine(OnControlUpdate());
+    // Switching the component off keeps its routine running; one steering routine at a time.
+    if (control_) StopCoroutine(control_);
+    control_ = StartCoroutine(OnControlUpdate());
 }
 
 engine::Routine PlayerMover::OnControlUpdate() {
