@@ -1,10 +1,13 @@
 // Frame cost of a real match headless, per arena: the match scene at the level counter that picks
 // the arena, the bots wandering, jumping and dying, the hazards running, 60 frames per second of
-// game time. Prints the median and 99th percentile of the wall time of a frame, and the time of a
-// navigation-mesh rebuild after one of the arena's sinking platforms has gone.
+// game time. Prints the median and 99th percentile of the wall time of a frame while the match is
+// played (from its start until one character is left), and the time of a navigation-mesh rebuild
+// after one of the arena's sinking platforms has gone.
 //   bench_match_frames [--frames N] [--seed S]
+#include "match/game/Game.h"
 #include "match/hazards/PlatformController.h"
 
+#include "framework/manager/GameManager.h"
 #include "framework/settings/Settings.h"
 
 #include "engine/content/SceneFile.h"
@@ -40,6 +43,7 @@ double Percentile(std::vector<double> values, double fraction) {
 }
 
 struct Result {
+    int played = 0; // frames of the match being played
     double medianMs = 0.0, p99Ms = 0.0, rebuildMs = 0.0;
 };
 
@@ -50,15 +54,23 @@ Result RunArena(int levelCounter, int frames, unsigned seed) {
     tarvix::common::Settings::SetCurrentLevel(levelCounter);
     engine::RegisterSceneFile(1, "Match");
     engine::SceneManager::LoadSceneImmediate(1);
+    floatfall::Game* game = engine::FindObjectOfType<floatfall::Game>(true);
+    auto* root = tarvix::common::GameManager::Instance();
+    if (!game || !root) {
+        std::fprintf(stderr, "the match scene did not load: see the log above\n");
+        std::exit(1);
+    }
 
     Result result;
     std::vector<double> times;
     times.reserve(static_cast<std::size_t>(frames));
     for (int i = 0; i < frames; ++i) {
+        const bool playing = !root->IsState(tarvix::common::GameState::None) && game->Alive() > 1;
         const auto start = Clock::now();
         engine::Engine::Tick(1.f / 60.f);
-        times.push_back(Milliseconds(Clock::now() - start));
+        if (playing) times.push_back(Milliseconds(Clock::now() - start));
     }
+    result.played = static_cast<int>(times.size());
     result.medianMs = Percentile(times, 0.5);
     result.p99Ms = Percentile(times, 0.99);
 
@@ -100,7 +112,7 @@ int main(int argc, char** argv) {
     // Counters past the first five levels, so every spawn point gets a bot.
     for (const Arena arena : {Arena{"Circle", 5}, Arena{"Train", 10}, Arena{"Square", 20}}) {
         const Result r = RunArena(arena.levelCounter, frames, seed);
-        std::printf("match %-6s: %d frames, frame median %.3f ms, p99 %.3f ms", arena.name, frames,
+        std::printf("match %-6s: %d frames played, frame median %.3f ms, p99 %.3f ms", arena.name, r.played,
                     r.medianMs, r.p99Ms);
         if (r.rebuildMs > 0.0) std::printf(", mesh rebuild after a sunk platform %.2f ms", r.rebuildMs);
         std::printf("\n");
