@@ -35,6 +35,8 @@ int RunWindowed(const WindowedOptions& options) {
     engine::Random::InitState(options.seed);
     const bool capturing = !options.screenshot.empty();
 
+    // The sound device opens while the window does; the first use of sound waits for it.
+    engine::AudioSystem::OpenDeviceInBackground();
     engine::WindowDesc desc;
     // A screenshot run draws as fast as it can; its time is fixed per frame anyway.
     desc.vsync = !capturing;
@@ -47,7 +49,7 @@ int RunWindowed(const WindowedOptions& options) {
     const int savedFrameRate = engine::Application::targetFrameRate();
     if (capturing) engine::Application::SetTargetFrameRate(-1);
 
-    // The sound device opens now rather than at the first sound.
+    // The sound device is ready before the scene's first sounds rather than at the first sound.
     engine::AudioSystem::Backend();
     RegisterStartScenes(options.demo);
     engine::SceneManager::LoadSceneImmediate(0);
