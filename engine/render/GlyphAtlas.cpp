@@ -56,10 +56,16 @@ ImFont* GlyphAtlas::AddFace(const std::vector<unsigned char>& file, float size) 
     config.OversampleV = 1;
     config.SizePixels = size;
     if (fallback_) return atlas_->AddFontDefault(&config);
-    // The atlas reads the file again at every build, so it stays ours and alive.
     config.FontDataOwnedByAtlas = false;
-    return atlas_->AddFontFromMemoryTTF(const_cast<unsigned char*>(file.data()),
-                                        static_cast<int>(file.size()), size, &config, ranges_.Data);
+    ImFont* font = atlas_->AddFontFromMemoryTTF(const_cast<unsigned char*>(file.data()),
+                                                static_cast<int>(file.size()), size, &config, ranges_.Data);
+    // The atlas keeps a copy of the file per size; every size of a face reads the one file instead
+    // (it stays alive here, as each build reads it again).
+    ImFontConfig& added = atlas_->ConfigData.back();
+    IM_FREE(added.FontData);
+    added.FontData = const_cast<unsigned char*>(file.data());
+    added.FontDataOwnedByAtlas = false;
+    return font;
 }
 
 const ImFontGlyph* GlyphAtlas::Find(ImFont* font, char32_t c) {
@@ -84,6 +90,8 @@ void GlyphAtlas::BuildPending() {
 
 void GlyphAtlas::Build() {
     atlas_->TexDesiredWidth = 2048;
+    // As high as the glyphs need, not the next power of two: a smaller texture, the same texels.
+    atlas_->Flags |= ImFontAtlasFlags_NoPowerOfTwoHeight;
     atlas_->ClearTexData();
     atlas_->Build();
     pending_ = false;

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/render/Gl.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/Window.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdint>
 
 namespace engine {
 
@@ -26,6 +28,7 @@ struct LayerState {
     GlyphAtlas glyphs;
     bool frameOpen = false;
     bool backendsReady = false;
+    GLuint atlasTexture = 0; // ours, not the backend's
     int eventListener = 0;
 };
 
@@ -34,13 +37,37 @@ LayerState& State() {
     return state;
 }
 
-/// Builds the atlas again with the characters texts asked for and, with a window, uploads it. The
-/// CPU pixels are dropped once uploaded (or at once headless): the atlas keeps only glyph metrics.
+/// Replaces the atlas texture with one of its coverage alone, a quarter of ImGui's white RGBA copy:
+/// the swizzle reads it back as (1, 1, 1, coverage), the same texels. Then the CPU pixels go; the
+/// atlas keeps only the glyph metrics.
+void UploadGlyphs(LayerState& s) {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    if (s.atlasTexture) glDeleteTextures(1, &s.atlasTexture);
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGenTextures(1, &s.atlasTexture);
+    glBindTexture(GL_TEXTURE_2D, s.atlasTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(s.atlasTexture)));
+    atlas.ClearTexData();
+}
+
+/// Builds the atlas again with the characters texts asked for and, with a window, uploads it.
 void RebuildGlyphs(LayerState& s) {
-    if (s.backendsReady) ImGui_ImplOpenGL3_DestroyFontsTexture();
     s.glyphs.BuildPending();
-    if (s.backendsReady) ImGui_ImplOpenGL3_CreateFontsTexture();
-    ImGui::GetIO().Fonts->ClearTexData();
+    if (s.backendsReady)
+        UploadGlyphs(s);
+    else
+        ImGui::GetIO().Fonts->ClearTexData();
 }
 
 /// Opens the ImGui frame before the UI draws (order 150).
@@ -172,9 +199,10 @@ void ImGuiLayer::AttachWindow(SDL_Window* window, void* glContext) {
     if (s.backendsReady) return;
     ImGui_ImplSDL2_InitForOpenGL(window, glContext);
     ImGui_ImplOpenGL3_Init("#version 330 core");
-    // Uploads the atlas now (the backend would at its first frame) so its pixels can be dropped.
+    // The backend's shaders now (it would make them at its first frame), its atlas texture ours.
     ImGui_ImplOpenGL3_CreateDeviceObjects();
-    ImGui::GetIO().Fonts->ClearTexData();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    UploadGlyphs(s);
     s.backendsReady = true;
     s.eventListener =
         Window::AddEventListener([](const SDL_Event& event) { ImGui_ImplSDL2_ProcessEvent(&event); });
@@ -191,6 +219,9 @@ void ImGuiLayer::DetachWindow() {
     s.eventListener = 0;
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
+    glDeleteTextures(1, &s.atlasTexture);
+    s.atlasTexture = 0;
+    ImGui::GetIO().Fonts->SetTexID(nullptr);
     s.backendsReady = false;
 }
 
