@@ -58,6 +58,8 @@ int RunWindowed(const WindowedOptions& options) {
     bool screenshotWritten = false;
     const auto start = std::chrono::steady_clock::now();
     auto last = start;
+    // The first frame compiles shaders and uploads meshes; the rate is the one after it.
+    auto firstFrameEnd = start;
     int rendered = 0;
     while (!engine::Application::quitRequested() && (frames == 0 || rendered < frames)) {
         if (capturing && rendered == frames - 1)
@@ -65,14 +67,17 @@ int RunWindowed(const WindowedOptions& options) {
         const auto now = std::chrono::steady_clock::now();
         const float elapsed = std::chrono::duration<float>(now - last).count();
         last = now;
+        if (rendered == 1) firstFrameEnd = now;
         engine::Engine::Tick(capturing ? options.frameSeconds
                                        : (rendered == 0 ? options.frameSeconds : elapsed));
         ++rendered;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    engine::Log::Info("rendered {} frames in {:.2f} s ({:.1f} frames/s, {}x{}, {})", rendered, seconds,
-                      seconds > 0 ? rendered / seconds : 0.0, window->drawableWidth(),
-                      window->drawableHeight(), window->videoDriver());
+    const auto end = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(end - start).count();
+    const double steady = std::chrono::duration<double>(end - firstFrameEnd).count();
+    engine::Log::Info("rendered {} frames in {:.2f} s ({:.1f} frames/s after the first, {}x{}, {})", rendered,
+                      seconds, rendered > 1 && steady > 0 ? (rendered - 1) / steady : 0.0,
+                      window->drawableWidth(), window->drawableHeight(), window->videoDriver());
 
     engine::Engine::SendApplicationQuit();
     engine::Engine::Reset();
