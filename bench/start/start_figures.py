@@ -66,9 +66,10 @@ def median(values):
 
 
 def start_xvfb():
-    """A private X server for the figures that need one; its display name."""
+    """A private X server the size of the game's portrait window, for the figures that need one; its
+    display name."""
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "540x960x24",
                                "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
     os.close(write_end)
     with os.fdopen(read_end) as pipe:
