@@ -12,6 +12,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,54 @@ TEST_F(AdsCenterTest, ClosingEarlyPaysNothingAndTheNextFailedLoadReportsClose) {
     EXPECT_EQ(Events(),
               (Lines{"video_ads_available Rewarded win success 1", "video_ads_started Rewarded win start 1",
                      "video_ads_watch Rewarded win Close 1"}));
+}
+
+TEST_F(AdsCenterTest, InterstitialRequestReportsEveryStage) {
+    const struct {
+        const char* ads;
+        bool online;
+        Lines events;
+    } cases[] = {
+        {"always",
+         true,
+         {"video_ads_available Interstitial lose success 1", "video_ads_started Interstitial lose start 1",
+          "video_ads_watch Interstitial ingame watched 1"}},
+        {"always",
+         false,
+         {"video_ads_available Interstitial lose success 0", "video_ads_started Interstitial lose start 0",
+          "video_ads_watch Interstitial ingame watched 0"}},
+        {"none", true, {"video_ads_available Interstitial lose not_available 1"}},
+        {"none", false, {"video_ads_available Interstitial lose not_available 0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ads) + (c.online ? " online" : " offline"));
+        engine::Engine::Reset();
+        SetUp();
+        ConfigureAds(c.ads);
+        SetOnline(c.online);
+        AdsCenter& ads = StartCenter();
+        int completes = 0, fails = 0;
+        ads.ShowInter(
+            "lose", [&] { ++completes; }, [&] { ++fails; });
+        // The interstitial lasts 5 s; the unit never runs a success action of its own.
+        Frames(60 * 6);
+        EXPECT_EQ(completes, 0);
+        Lines events;
+        for (const std::string& e : Events())
+            if (e.find("Interstitial") != std::string::npos) events.push_back(e);
+        EXPECT_EQ(events, c.events);
+    }
+}
+
+TEST_F(AdsCenterTest, TheOfflineSwitchReachesEveryEvent) {
+    engine::sdk::Reachability::SetOverride(std::nullopt);
+    setenv("FLOATFALL_OFFLINE", "1", 1);
+    AdsCenter& ads = StartCenter();
+    ads.ShowReward("free_random_skin");
+    ads.ShowBanner("home");
+    unsetenv("FLOATFALL_OFFLINE");
+    EXPECT_EQ(Events(), (Lines{"video_ads_available Rewarded free_random_skin success 0",
+                               "video_ads_started Rewarded free_random_skin start 0"}));
 }
 
 TEST_F(AdsCenterTest, InterstitialsKeepTheirCooldown) {
