@@ -38,6 +38,23 @@ protected:
         return *center;
     }
 
+    /// A fresh engine with the stand-in set to `ads` and the device on or off line, then the component.
+    AdsCenter& RestartCenter(const std::string& ads, bool online) {
+        engine::Engine::Reset();
+        SetUp();
+        ConfigureAds(ads);
+        SetOnline(online);
+        return StartCenter();
+    }
+
+    /// The analytics lines that mention `part`.
+    static Lines EventsWith(const std::string& part) {
+        Lines lines;
+        for (const std::string& e : Events())
+            if (e.find(part) != std::string::npos) lines.push_back(e);
+        return lines;
+    }
+
     tarvix::common::StackUI* stack = nullptr;
     AdsCenter* center = nullptr;
 };
@@ -66,21 +83,14 @@ TEST_F(AdsCenterTest, RewardedRequestReportsEveryStage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.ads) + (c.online ? " online" : " offline"));
-        engine::Engine::Reset();
-        SetUp();
-        ConfigureAds(c.ads);
-        SetOnline(c.online);
-        AdsCenter& ads = StartCenter();
+        AdsCenter& ads = RestartCenter(c.ads, c.online);
         int completes = 0;
         ads.ShowReward("revive", [&] { ++completes; });
         // The video lasts 15 s and is watched to the end.
         Frames(60 * 16);
         EXPECT_EQ(completes, c.completes);
         // A nothing-loaded run keeps failing its loads; only the request's own events count here.
-        Lines events;
-        for (const std::string& e : Events())
-            if (e.find("revive") != std::string::npos) events.push_back(e);
-        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(EventsWith("revive"), c.events);
     }
 }
 
@@ -120,21 +130,14 @@ TEST_F(AdsCenterTest, InterstitialRequestReportsEveryStage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.ads) + (c.online ? " online" : " offline"));
-        engine::Engine::Reset();
-        SetUp();
-        ConfigureAds(c.ads);
-        SetOnline(c.online);
-        AdsCenter& ads = StartCenter();
+        AdsCenter& ads = RestartCenter(c.ads, c.online);
         int completes = 0, fails = 0;
         ads.ShowInter(
             "lose", [&] { ++completes; }, [&] { ++fails; });
         // The interstitial lasts 5 s; the unit never runs a success action of its own.
         Frames(60 * 6);
         EXPECT_EQ(completes, 0);
-        Lines events;
-        for (const std::string& e : Events())
-            if (e.find("Interstitial") != std::string::npos) events.push_back(e);
-        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(EventsWith("Interstitial"), c.events);
     }
 }
 
