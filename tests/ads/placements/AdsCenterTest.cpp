@@ -11,6 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 
 #include <cstdlib>
 #include <string>
@@ -176,6 +177,28 @@ TEST_F(AdsCenterTest, InterstitialsKeepTheirCooldown) {
     ads.ShowInter("win");
     Frames(2);
     EXPECT_EQ(Events(), shown);
+}
+
+TEST_F(AdsCenterTest, ASceneLoadKeepsTheCenterAndItsCooldown) {
+    AdsCenter& ads = StartCenter();
+    ads.ShowInter("win");
+    Frames(60 * 6);
+    ClearEvents();
+    // The next scene brings its own copy, as every scene of the game does.
+    engine::SceneManager::RegisterScene(1, "Next", [](engine::Scene&) {
+        engine::GameObject::Create("AdsCenter")->AddComponent<AdsCenter>();
+    });
+    engine::SceneManager::LoadSceneImmediate(1);
+    Frames(2);
+    ASSERT_EQ(AdsCenter::Instance(), &ads);
+    clock->AdvanceSeconds(30);
+    ads.ShowInter("win");
+    Frames(2);
+    EXPECT_TRUE(Events().empty()) << "still within the 45 s of the first";
+    clock->AdvanceSeconds(16);
+    ads.ShowInter("win");
+    Frames(2);
+    EXPECT_EQ(EventsWith("Interstitial").size(), 3u);
 }
 
 TEST_F(AdsCenterTest, AnInterstitialRequestWithNothingLoadedStillRestartsTheCooldown) {
