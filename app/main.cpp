@@ -39,7 +39,12 @@ int main(int argc, char** argv) {
     if (checkContent) return engine::RunContentCheck(contentDir, std::cout);
     engine::Application::SetPersistentDataPath(engine::DataDirectory::Resolve(dataDir));
     if (dumpPrefs) {
-        std::cout << engine::PreferenceDump::Dump(engine::Application::persistentDataPath()) << '\n';
+        const auto dump = engine::PreferenceDump::Dump(engine::Application::persistentDataPath());
+        if (!dump.ok) {
+            std::cerr << "--dump-prefs: " << dump.text << '\n';
+            return 1;
+        }
+        std::cout << dump.text << '\n';
         return 0;
     }
     if (!options.headless) {
