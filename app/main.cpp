@@ -1,3 +1,4 @@
+#include "app/ContentRules.h"
 #include "app/HeadlessRunner.h"
 #include "app/RunOptions.h"
 #include "app/WindowedRunner.h"
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
 
     engine::Application::SetContentDirectory(contentDir);
-    if (checkContent) return engine::RunContentCheck(contentDir, std::cout);
+    if (checkContent) return engine::RunContentCheck(contentDir, std::cout, floatfall::GameContentRules());
     engine::Application::SetPersistentDataPath(engine::DataDirectory::Resolve(dataDir));
     if (dumpPrefs) {
         const auto dump = engine::PreferenceDump::Dump(engine::Application::persistentDataPath());

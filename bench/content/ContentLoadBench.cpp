@@ -3,6 +3,7 @@
 // template, and copying a loaded template.
 
 #include "engine/content/ContentCheck.h"
+#include "engine/content/JsonFile.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Destroy.h"
@@ -33,6 +34,23 @@ void BM_CheckShippedContent(benchmark::State& state) {
     state.counters["files"] = files;
 }
 BENCHMARK(BM_CheckShippedContent)->Unit(benchmark::kMillisecond);
+
+// A prefab of N empty children: parsing and checking grow with the file, not with its square.
+void BM_CheckPrefabOfEmptyChildren(benchmark::State& state) {
+    Quiet();
+    std::string text = "{\"children\": [";
+    for (int i = 0; i < state.range(0); ++i)
+        text += i ? ",{}" : "{}";
+    text += "]}";
+    for (auto _ : state) {
+        const engine::JsonFile file = engine::JsonFile::Parse(text, "children.json");
+        if (!file.ok()) state.SkipWithError("the prefab does not parse");
+        benchmark::DoNotOptimize(file.value.size());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_CheckPrefabOfEmptyChildren)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 void BM_FirstLoadOfGameResource(benchmark::State& state) {
     Quiet();

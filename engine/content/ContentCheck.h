@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -15,13 +16,29 @@ struct ContentCheckReport {
     bool ok() const { return errors.empty(); }
 };
 
+/// What a game asks of its content beyond loading cleanly.
+struct ContentRules {
+    /// Resources the game cannot start without ("GameResource"): a missing one is an error.
+    std::vector<std::string> requiredResources;
+    /// Another file the game reads (settings, manifests), checked by the code that reads it: `check`
+    /// returns its problems, each naming the file; a missing file is one of them.
+    struct File {
+        std::string path; // relative to the content folder
+        std::function<std::vector<std::string>(const std::string& contentDirectory)> check;
+    };
+    std::vector<File> files;
+};
+
 /// Loads every resource (<dir>/resources/**/*.json) and builds every scene file (<dir>/scenes/*.json,
 /// without waking anything), then confirms the target of every lazy reference. Resources loaded before
 /// are dropped first and again afterwards, so each file is read fresh. Files are visited in name order.
-ContentCheckReport CheckContent(const std::string& contentDirectory);
+/// Then applies `rules`. A lazy reference whose target is missing is a note while its folder exists or
+/// it is one of the templates still to be made, listed in <dir>/settings/ContentCheck.json as
+/// {"templatesToCome": [resource paths]}; otherwise it is an error, since it can never load.
+ContentCheckReport CheckContent(const std::string& contentDirectory, const ContentRules& rules = {});
 
 /// `floatfall --check-content`: runs the check and prints every error, every note and a summary line
 /// to `out`. Returns the process exit code: 0 when there is no error, 1 otherwise.
-int RunContentCheck(const std::string& contentDirectory, std::ostream& out);
+int RunContentCheck(const std::string& contentDirectory, std::ostream& out, const ContentRules& rules = {});
 
 } // namespace engine

@@ -44,10 +44,11 @@ TEST_F(PreferenceStart, NoFileHandlesAtStartKeepTheStoredBalance) {
         opened.database->Write("COIN", 12345);
     }
     const std::string game = testsupport::BuildOutput("app/floatfall").string();
-    const testsupport::GameRun starved = testsupport::RunProgram(
-        "/bin/sh",
-        "-c \"ulimit -n 4; exec '" + game + "' --headless --frames 1 --data-dir '" + dir.string() + "'\"",
-        testsupport::Display::None);
+    const testsupport::GameRun starved =
+        testsupport::RunProgram("/bin/sh",
+                                "-c \"exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n 4; exec '" + game +
+                                    "' --headless --frames 1 --data-dir '" + dir.string() + "'\"",
+                                testsupport::Display::None);
     EXPECT_EQ(starved.exitCode, 0) << starved.output;
     EXPECT_NE(starved.output.find("kept in memory"), std::string::npos) << starved.output;
 

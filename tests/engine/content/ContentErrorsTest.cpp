@@ -1,5 +1,7 @@
 #include "engine/content/JsonFile.h"
 #include "engine/content/Resources.h"
+#include "engine/content/SceneFile.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "tests/engine/content/ContentTest.h"
 #include "tests/engine/content/ContentTestTypes.h"
@@ -60,6 +62,8 @@ const BadFile BadFiles[] = {
     {"malformed JSON", "{\n  \"name\": \"Blade\",\n  \"tag\" \"Weapon\"\n}",
      ":3:9: malformed JSON: syntax error"},
     {"not an object", "[1, 2]", ": expected an object"},
+    {"number beyond a double", R"({"transform": {"position": [1e400, 0, 0]}})",
+     ":1:29: number out of range at /transform/position/0: number overflow parsing '1e400'"},
 };
 
 class ContentErrors : public ContentTest {};
@@ -120,4 +124,46 @@ TEST_F(ContentErrors, DuplicateKeysAreFoundAtAnyDepth) {
         JsonFile::Parse(R"({"a": [{"x": 1}, {"y": 1, "y": 2}], "a2": {"k": {"z": 0, "z": 1}}})", "d.json");
     EXPECT_EQ(file.errors, (std::vector<std::string>{"d.json: /a/1: duplicate key \"y\"",
                                                      "d.json: /a2/k: duplicate key \"z\""}));
+
+    // Thousands of them: the first ones by name, the rest counted.
+    std::string many = "{";
+    for (int i = 0; i < 20000; ++i)
+        many += std::string(i ? "," : "") + "\"k\": 1";
+    JsonFile crowded = JsonFile::Parse(many + "}", "m.json");
+    ASSERT_EQ(crowded.errors.size(), 21u);
+    EXPECT_EQ(crowded.errors[0], "m.json: /: duplicate key \"k\"");
+    EXPECT_EQ(crowded.errors[20], "m.json: 19979 more duplicate keys");
+}
+
+TEST_F(ContentErrors, DeepNestingIsAnErrorWithItsPathInResourcesAndScenes) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string limit = ": nested more than " + std::to_string(JsonFile::MaxNesting) + " levels deep";
+    WriteResource("Prefabs/Deep/Deep", R"({"children": )" + deep + "}");
+    LoadResult resource = Resources::TryLoad("Prefabs/Deep/Deep");
+    ASSERT_EQ(resource.errors.size(), 1u);
+    const std::string path = "/children" + [] {
+        std::string zeros;
+        for (std::size_t i = 1; i < JsonFile::MaxNesting; ++i)
+            zeros += "/0";
+        return zeros;
+    }();
+    EXPECT_EQ(resource.errors[0], Resources::FilePath("Prefabs/Deep/Deep") + ": " + path + limit);
+
+    Write("scenes/Deep.json",
+          R"({"objects": [{"components": [{"$type": "TestProbe", "speed": )" + deep + "}]}]}");
+    Scene scene(-1, "Deep");
+    SceneFileResult built = LoadSceneFile(scene, "Deep");
+    ASSERT_EQ(built.errors.size(), 1u);
+    EXPECT_NE(built.errors[0].find(limit), std::string::npos) << built.errors[0].substr(0, 200);
+    EXPECT_EQ(built.errors[0].substr(0, File("scenes/Deep.json").size()), File("scenes/Deep.json"));
+
+    // Deep within the limit, a value of the wrong kind is described in a line.
+    const std::size_t within = JsonFile::MaxNesting - 8;
+    WriteResource("Prefabs/Probe/Probe", R"({"components": [{"$type": "TestProbe", "speed": )" +
+                                             std::string(within, '[') + std::string(within, ']') + "}]}");
+    LoadResult described = Resources::TryLoad("Prefabs/Probe/Probe");
+    ASSERT_EQ(described.errors.size(), 1u);
+    EXPECT_NE(described.errors[0].find("/components/0/speed: expected a number, found a list of 1 entries"),
+              std::string::npos)
+        << described.ErrorText();
 }
