@@ -38,8 +38,12 @@ bool PreferenceStore::WriteHeld() {
         clearHeld_ = false;
     }
     while (!held_.empty()) {
-        const auto& [key, value] = *held_.begin();
-        if (!Attempt([&] { value ? database_->Write(key, *value) : database_->Erase(key); })) return false;
+        const auto& change = *held_.begin();
+        if (!Attempt([&] {
+                change.second ? database_->Write(change.first, *change.second)
+                              : database_->Erase(change.first);
+            }))
+            return false;
         held_.erase(held_.begin());
     }
     return true;

@@ -52,15 +52,15 @@ TEST_F(PreferencesOnDisk, EveryKindSurvivesARestart) {
         {"", std::string("empty key")},
         {OddKey, std::string("kept as data")},
     };
-    for (const auto& [key, value] : values)
+    for (const auto& entry : values)
         std::visit(
-            [&key](const auto& v) {
+            [&key = entry.first](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, std::int32_t>) Preferences::SetInt(key, v);
                 if constexpr (std::is_same_v<T, float>) Preferences::SetFloat(key, v);
                 if constexpr (std::is_same_v<T, std::string>) Preferences::SetString(key, v);
             },
-            value);
+            entry.second);
 
     ReopenStore();
 
