@@ -390,21 +390,25 @@ TEST_F(PreferenceRecovery, ADatabaseLockedByAnotherProcessIsLeftAlone) {
 }
 
 TEST_F(PreferenceRecovery, AReadOnlyDatabaseIsReplacedWithItsValuesKept) {
-    if (geteuid() == 0) GTEST_SKIP() << "file permissions do not bind root";
     Preferences::SetInt("COIN", 300);
     Preferences::SetString("PLAYER_NAME", "Ann");
     Preferences::Close();
     fs::remove(databasePath() + "-wal");
     fs::remove(databasePath() + "-shm");
-    fs::permissions(databasePath(), fs::perms::owner_read);
+    const std::string directory = dataDirectory();
+    const std::string path = databasePath();
+    const std::string aside = Aside().string();
 
-    ReopenStore();
-
-    EXPECT_TRUE(fs::exists(Aside()));
-    EXPECT_EQ(Preferences::databasePath(), databasePath());
-    EXPECT_EQ(Preferences::GetInt("COIN"), 300);
-    EXPECT_EQ(Preferences::GetString("PLAYER_NAME"), "Ann");
-    Preferences::SetInt("COIN", 301);
-    ReopenStore();
-    EXPECT_EQ(Preferences::GetInt("COIN"), 301);
+    const bool ok = AsUnprivileged(directory, [&] {
+        fs::permissions(path, fs::perms::owner_read);
+        Preferences::Open(directory);
+        bool right = fs::exists(aside) && Preferences::databasePath() == path &&
+                     Preferences::GetInt("COIN") == 300 && Preferences::GetString("PLAYER_NAME") == "Ann";
+        Preferences::SetInt("COIN", 301);
+        Preferences::Open(directory);
+        right = right && Preferences::GetInt("COIN") == 301;
+        Preferences::Close();
+        return right;
+    });
+    EXPECT_TRUE(ok);
 }
