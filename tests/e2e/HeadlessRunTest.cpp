@@ -14,16 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HeadlessRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("floatfall-e2e-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
-};
+class HeadlessRun : public testsupport::GameFolderTest {};
 
 } // namespace
 

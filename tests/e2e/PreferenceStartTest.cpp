@@ -15,16 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PreferenceStart : public ::testing::Test {
+class PreferenceStart : public testsupport::GameFolderTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("floatfall-prefs-e2e-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::vector<std::string> Files() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(dir))
@@ -32,7 +24,6 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    fs::path dir;
 };
 
 } // namespace
