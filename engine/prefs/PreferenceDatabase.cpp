@@ -113,6 +113,12 @@ std::string FileUri(const std::string& path, bool unchanging) {
     return unchanging ? uri + "?immutable=1" : uri;
 }
 
+/// Whether the write-ahead log of `path` is missing or empty.
+bool HasNoLog(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::file_size(path + "-wal", ec) == 0 || ec;
+}
+
 /// Reads rows in key order from the first key at or after `from` until the end (true) or the first
 /// failure (false, with `error`).
 bool ScanFrom(sqlite3_stmt* statement, const std::string& from, std::vector<PreferenceDatabase::RawRow>& rows,
@@ -169,9 +175,10 @@ PreferenceDatabase::OpenResult PreferenceDatabase::OpenFile(const std::string& p
     OpenResult result;
     const bool readOnly = access == Access::ReadOnly;
     sqlite3* db = nullptr;
-    const int flags =
-        SQLITE_OPEN_NOFOLLOW | (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+    const int flags = SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_URI |
+                      (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // A reader that finds no log leaves none behind: the main file alone holds every row then.
+    int rc = sqlite3_open_v2(FileUri(path, readOnly && HasNoLog(path)).c_str(), &db, flags, nullptr);
     std::unique_ptr<PreferenceDatabase> database(new PreferenceDatabase(db, path));
     auto fail = [&](Problem problem, std::string reason) {
         result.problem = problem;
@@ -238,17 +245,17 @@ PreferenceDatabase::OpenResult PreferenceDatabase::OpenFile(const std::string& p
     return result;
 }
 
-PreferenceDatabase::Salvage PreferenceDatabase::SalvageFile(const std::string& path) {
+PreferenceDatabase::Salvage PreferenceDatabase::SalvageFile(const std::string& path, bool mainFileOnly) {
     Salvage salvage;
     sqlite3* db = nullptr;
     sqlite3_stmt* statement = nullptr;
     // In a directory it cannot write, SQLite cannot make the log's index; with no log to read the main
     // file holds every row, and opening it as unchanging needs no index.
-    std::error_code ec;
-    const bool noLog = std::filesystem::file_size(path + "-wal", ec) == 0 || ec;
+    const bool noLog = HasNoLog(path);
     int rc = SQLITE_OK;
     for (const bool unchanging : {false, true}) {
-        if (unchanging && !noLog) break;
+        if (!unchanging && mainFileOnly) continue;
+        if (unchanging && !noLog && !mainFileOnly) break;
         sqlite3_finalize(statement);
         sqlite3_close(db);
         statement = nullptr;

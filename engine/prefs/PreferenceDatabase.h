@@ -79,8 +79,8 @@ public:
 
     /// Every row of the file at `path` that can still be read, without checking or changing the
     /// file: the table is read in key order from both ends, so that one damaged page loses only the
-    /// rows it holds. Never throws.
-    static Salvage SalvageFile(const std::string& path);
+    /// rows it holds. `mainFileOnly` leaves the log and its index unopened. Never throws.
+    static Salvage SalvageFile(const std::string& path, bool mainFileOnly = false);
     /// Stores `row` exactly as it was read.
     void WriteRaw(const RawRow& row);
 

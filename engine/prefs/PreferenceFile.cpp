@@ -138,9 +138,13 @@ std::unique_ptr<PreferenceDatabase> PreferenceFile::OpenOrRecover(const std::str
     // Read-only or proven broken: what can still be read is saved, then the file moves aside. Nothing
     // is read through a link.
     const bool link = fs::is_symlink(fs::symlink_status(path, ec));
+    bool linkedCompanion = false;
+    for (const char* suffix : CompanionSuffixes)
+        linkedCompanion = linkedCompanion || fs::is_symlink(fs::symlink_status(path.string() + suffix, ec));
     opened.database.reset();
     PreferenceDatabase::Salvage salvage;
-    if (!link && fs::is_regular_file(path, ec)) salvage = PreferenceDatabase::SalvageFile(path);
+    if (!link && fs::is_regular_file(path, ec))
+        salvage = PreferenceDatabase::SalvageFile(path, linkedCompanion);
     if (AnyFileExists(path)) {
         std::string reason;
         const auto aside = MoveAside(path, reason);

@@ -57,6 +57,14 @@ TEST_F(PreferenceStart, DumpPrefsReadsWithoutChangingAnything) {
     EXPECT_NE(empty.output.find("{}"), std::string::npos) << empty.output;
     EXPECT_FALSE(fs::exists(dir / "none"));
 
+    {
+        auto opened = engine::PreferenceDatabase::OpenFile(engine::PreferenceFile::PathIn(dir.string()));
+        opened.database->Write("COIN", 7);
+    }
+    const testsupport::GameRun stored = testsupport::RunGame("--dump-prefs", dir);
+    EXPECT_NE(stored.output.find(R"({"COIN":7})"), std::string::npos) << stored.output;
+    EXPECT_EQ(Files(), std::vector<std::string>{"preferences.db"}) << "a reader leaves no log behind";
+
     std::ofstream(dir / "preferences.db") << "not a database at all";
     const testsupport::GameRun broken = testsupport::RunGame("--dump-prefs", dir);
     EXPECT_NE(broken.exitCode, 0);

@@ -277,6 +277,17 @@ TEST_F(PreferenceRecovery, ASymbolicLinkIsNeverOpenedAndMovesAside) {
         EXPECT_EQ(Preferences::databasePath(), databasePath());
     }
     EXPECT_EQ(FilesIn(outside.string()), std::vector<std::string>{"empty.db"});
+
+    // A linked log: the main file's rows are kept, the link's target is never opened.
+    Preferences::SetInt("COIN", 5);
+    Preferences::Close();
+    WriteFile(outside / "elsewhere", "outside bytes");
+    fs::create_symlink(outside / "elsewhere", databasePath() + "-wal");
+    log.Clear();
+    ReopenStore();
+    EXPECT_EQ(log.Count("-wal is a symbolic link", spdlog::level::err), 1);
+    EXPECT_EQ(Preferences::GetInt("COIN"), 5);
+    EXPECT_EQ(ReadFile(outside / "elsewhere"), "outside bytes");
 }
 
 TEST_F(PreferenceRecovery, ABrokenDatabaseIsMovedAsideAndAFreshOneIsUsed) {
