@@ -14,8 +14,7 @@ namespace floatfall {
 int RunHeadless(const RunOptions& options) {
     engine::Application::SetHeadless(true);
     engine::Random::InitState(options.seed);
-    RegisterStartScenes(options.demo);
-    engine::SceneManager::LoadSceneImmediate(0);
+    engine::SceneManager::LoadSceneImmediate(RegisterStartScenes(options.demo));
     if (options.frames > 0)
         engine::Engine::RunFrames(options.frames, options.frameSeconds);
     else

@@ -1,7 +1,8 @@
-#include "app/ContentRules.h"
 #include "app/HeadlessRunner.h"
 #include "app/OptionChecks.h"
+#include "app/OutsideServices.h"
 #include "app/RunOptions.h"
+#include "app/ScreenPreview.h"
 #include "app/WindowedRunner.h"
 
 #include "engine/content/ContentCheck.h"
@@ -32,6 +33,11 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", screenshot,
                    "Render --frames frames in a window, write the last to this PNG");
     cli.add_flag("--demo", options.demo, "Start in the demo scene");
+    std::string preview;
+    cli.add_option("--preview", preview,
+                   "Windowed: the demo scene with one of rewarded, interstitial, banner, YesNoPopup, "
+                   "NotificationPopup, GDPRPopup, SettingUI, PrivacyStatement shown over it")
+        ->check(CLI::IsMember(floatfall::PreviewNames()));
     bool dumpPrefs = false;
     cli.add_flag("--dump-prefs", dumpPrefs, "Print the preference store as one JSON object and exit");
     bool checkContent = false;
@@ -40,7 +46,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
 
     engine::Application::SetContentDirectory(contentDir);
-    if (checkContent) return engine::RunContentCheck(contentDir, std::cout, floatfall::GameContentRules());
+    if (checkContent) return engine::RunContentCheck(contentDir, std::cout);
     engine::Application::SetPersistentDataPath(engine::DataDirectory::Resolve(dataDir));
     if (dumpPrefs) {
         const auto dump = engine::PreferenceDump::Dump(engine::Application::persistentDataPath());
@@ -51,17 +57,23 @@ int main(int argc, char** argv) {
         std::cout << dump.text << '\n';
         return 0;
     }
+    if (!floatfall::StartOutsideServices(!options.headless, !screenshot.empty(), options.seed)) return 2;
     if (!options.headless) {
         floatfall::WindowedOptions windowed;
         windowed.frames = options.frames;
         windowed.seed = options.seed;
         windowed.screenshot = screenshot;
         windowed.demo = options.demo;
-        return floatfall::RunWindowed(windowed);
+        windowed.preview = preview;
+        const int code = floatfall::RunWindowed(windowed);
+        floatfall::StopOutsideServices();
+        return code;
     }
     if (!screenshot.empty()) {
         engine::Log::Error("--screenshot needs a window; drop --headless");
         return 2;
     }
-    return floatfall::RunHeadless(options);
+    const int code = floatfall::RunHeadless(options);
+    floatfall::StopOutsideServices();
+    return code;
 }

@@ -127,6 +127,11 @@ void CheckTemplateExpectations(ContentCheckReport& report) {
     }
 }
 
+std::vector<ContentRule>& Rules() {
+    static std::vector<ContentRule> rules;
+    return rules;
+}
+
 } // namespace
 
 bool ExpectTemplate(std::type_index type, std::string className, const char* pattern) {
@@ -137,7 +142,30 @@ bool ExpectTemplate(std::type_index type, std::string className, const char* pat
     return true;
 }
 
-ContentCheckReport CheckContent(const std::string& contentDirectory, const ContentRules& rules) {
+bool AddContentRule(ContentRule rule) {
+    Rules().push_back(std::move(rule));
+    return true;
+}
+
+ContentRule RequireResources(std::vector<std::string> paths) {
+    return [paths = std::move(paths)](ContentCheckReport& report) {
+        for (const std::string& path : paths)
+            if (!Resources::Exists(path))
+                report.errors.push_back(Resources::FilePath(path) +
+                                        ": file not found (the game cannot start without it)");
+    };
+}
+
+ContentRule
+CheckFileWith(std::function<std::vector<std::string>(const std::string& contentDirectory)> check) {
+    return [check = std::move(check)](ContentCheckReport& report) {
+        ++report.files;
+        std::vector<std::string> problems = check(Application::contentDirectory());
+        report.errors.insert(report.errors.end(), problems.begin(), problems.end());
+    };
+}
+
+ContentCheckReport CheckContent(const std::string& contentDirectory) {
     ContentCheckReport report;
     std::error_code ec;
     if (!fs::is_directory(fs::path(contentDirectory) / "resources", ec)) {
@@ -170,16 +198,7 @@ ContentCheckReport CheckContent(const std::string& contentDirectory, const Conte
         deferred.insert(deferred.end(), result.deferred.begin(), result.deferred.end());
     }
 
-    for (const std::string& path : rules.requiredResources)
-        if (!Resources::Exists(path))
-            report.errors.push_back(Resources::FilePath(path) +
-                                    ": file not found (the game cannot start without it)");
     const std::vector<std::string> templatesToCome = TemplatesToCome(contentDirectory, report.errors);
-    for (const ContentRules::File& file : rules.files) {
-        ++report.files;
-        std::vector<std::string> problems = file.check(contentDirectory);
-        append(problems);
-    }
 
     // In the order of the files and fields that name them, whatever order the cache holds them in.
     std::stable_sort(
@@ -207,13 +226,15 @@ ContentCheckReport CheckContent(const std::string& contentDirectory, const Conte
                                     (isPrefab ? "a data asset" : "a prefab"));
     }
     CheckTemplateExpectations(report);
+    for (const ContentRule& rule : Rules())
+        rule(report);
     std::sort(report.notes.begin(), report.notes.end());
     report.notes.erase(std::unique(report.notes.begin(), report.notes.end()), report.notes.end());
     return report;
 }
 
-int RunContentCheck(const std::string& contentDirectory, std::ostream& out, const ContentRules& rules) {
-    const ContentCheckReport report = CheckContent(contentDirectory, rules);
+int RunContentCheck(const std::string& contentDirectory, std::ostream& out) {
+    const ContentCheckReport report = CheckContent(contentDirectory);
     for (const std::string& e : report.errors)
         out << "error: " << e << '\n';
     for (const std::string& n : report.notes)

@@ -69,19 +69,21 @@ TEST_F(ContentChecks, ReportsEveryBrokenFileAndLazyTargetsNotThereYet) {
     EXPECT_EQ(Application::contentDirectory(), "elsewhere");
 }
 
-TEST_F(ContentChecks, TheGamesRulesAddRequiredResourcesAndFilesOfItsOwn) {
+TEST_F(ContentChecks, GameRulesRequireResourcesAndCheckFilesOfTheirOwn) {
     WriteResource("Present", R"({"$type": "TestTable"})");
-    ContentRules rules;
-    rules.requiredResources = {"Present", "Needed"};
-    rules.files = {{"settings/Own.json", [](const std::string& content) {
-                        return std::vector<std::string>{content + "/settings/Own.json: file not found"};
-                    }}};
-    const ContentCheckReport report = CheckContent(dir.string(), rules);
+    const std::string before = Application::contentDirectory();
+    Application::SetContentDirectory(dir.string());
+    ContentCheckReport report;
+    RequireResources({"Present", "Needed"})(report);
+    CheckFileWith([](const std::string& content) {
+        return std::vector<std::string>{content + "/settings/Own.json: file not found"};
+    })(report);
+    Application::SetContentDirectory(before);
     EXPECT_EQ(report.errors,
               (std::vector<std::string>{File("resources/Needed.json") +
                                             ": file not found (the game cannot start without it)",
                                         dir.string() + "/settings/Own.json: file not found"}));
-    EXPECT_EQ(report.files, 2);
+    EXPECT_EQ(report.files, 1);
 }
 
 TEST_F(ContentChecks, AFolderWithoutResourcesIsAnError) {
