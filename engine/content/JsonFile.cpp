@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string_view>
 
 namespace engine {
 
@@ -27,24 +28,54 @@ std::pair<std::size_t, std::size_t> LineAndColumn(const std::string& text, std::
 }
 
 // The library reports the position after the offending token; editors want its first character.
-std::size_t TokenStart(const std::string& text, std::size_t last) {
-    if (last >= text.size()) return last;
+// `inString`: the problem lies inside a string, so the token is the string around `last`.
+std::size_t TokenStart(const std::string& text, std::size_t last, bool inString) {
     auto isWordChar = [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '+' || c == '-';
     };
-    if (text[last] == '"') {
-        for (std::size_t i = last; i-- > 0;) {
+    if (inString || (last < text.size() && text[last] == '"')) {
+        // No quote inside a string goes unescaped, so the nearest one before is where it opens.
+        for (std::size_t i = std::min(last, text.size()); i-- > 0;) {
+            if (text[i] != '"') continue;
             std::size_t backslashes = 0;
             while (backslashes < i && text[i - 1 - backslashes] == '\\')
                 ++backslashes;
-            if (text[i] == '"' && backslashes % 2 == 0) return i;
+            if (backslashes % 2 == 0) return i;
         }
         return last;
     }
+    if (last >= text.size()) return last;
+    // A literal or number is refused at the first character that cannot continue it ("tru}"): the
+    // token is the word before that character.
     std::size_t start = last;
+    if (start > 0 && !isWordChar(text[start]) && isWordChar(text[start - 1])) --start;
     while (start > 0 && isWordChar(text[start]) && isWordChar(text[start - 1]))
         --start;
     return start;
+}
+
+// The library quotes the whole token it stopped in, which for a string left open is the rest of the
+// file: a message keeps the token's first characters.
+constexpr std::size_t MaxQuoted = 40;
+// What may follow the quoted token ("'; expected '[', '{', or a literal").
+constexpr std::size_t MaxAfterQuote = 64;
+
+std::string ShortenQuotedToken(std::string text) {
+    std::size_t from = std::string::npos;
+    for (const std::string_view marker : {"last read: '", "parsing '"})
+        if (const std::size_t at = text.find(marker); at != std::string::npos) {
+            from = at + marker.size();
+            break;
+        }
+    if (from == std::string::npos || text.size() - from <= MaxQuoted + MaxAfterQuote) return text;
+    const std::size_t tail = text.size() - MaxAfterQuote;
+    std::size_t close = text.find("'; expected ", tail);
+    if (close == std::string::npos) close = text.back() == '\'' ? text.size() - 1 : text.size();
+    std::size_t cut = from + MaxQuoted;
+    // Never inside a character of several bytes.
+    while (cut > from && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return text.replace(cut, close - cut, "...");
 }
 
 // The library's message without its "[json.exception...] " tag and "parse error at line L, column C: ".
@@ -53,8 +84,9 @@ std::string ParseProblem(const std::string& what) {
     if (const std::size_t tag = text.find("] ");
         !text.empty() && text.front() == '[' && tag != std::string::npos)
         text.erase(0, tag + 2);
-    const std::size_t colon = text.find(": ");
-    return colon == std::string::npos ? text : text.substr(colon + 2);
+    if (text.starts_with("parse error"))
+        if (const std::size_t colon = text.find(": "); colon != std::string::npos) text.erase(0, colon + 2);
+    return ShortenQuotedToken(std::move(text));
 }
 
 // Builds the document from the parser's events, one step each, so that checking is linear in the
@@ -92,6 +124,7 @@ public:
 
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
         failedAt_ = position;
+        failedInString_ = std::string_view(e.what()).find("invalid string") != std::string_view::npos;
         // 406: a number too large for a double, such as 1e400.
         failure_ = e.id == 406
                        ? "number out of range at " + Path(frames_.size()) + ": " + ParseProblem(e.what())
@@ -103,6 +136,8 @@ public:
     const std::string& failure() const { return failure_; }
     /// The byte offset of a parse error; nothing for a document refused for its nesting.
     std::optional<std::size_t> failedAt() const { return failedAt_; }
+    /// Whether the parse error lies inside a string.
+    bool failedInString() const { return failedInString_; }
     std::size_t unreportedDuplicates() const {
         return duplicateCount_ > MaxReported ? duplicateCount_ - MaxReported : 0;
     }
@@ -169,6 +204,7 @@ private:
     std::size_t duplicateCount_ = 0;
     std::string failure_;
     std::optional<std::size_t> failedAt_;
+    bool failedInString_ = false;
 };
 
 } // namespace
@@ -180,7 +216,8 @@ JsonFile JsonFile::Parse(const std::string& text, const std::string& label) {
     if (!nlohmann::json::sax_parse(text, &sax)) {
         std::string where = label;
         if (const auto byte = sax.failedAt()) {
-            const auto [line, column] = LineAndColumn(text, TokenStart(text, *byte == 0 ? 0 : *byte - 1));
+            const auto [line, column] =
+                LineAndColumn(text, TokenStart(text, *byte == 0 ? 0 : *byte - 1, sax.failedInString()));
             where += ":" + std::to_string(line) + ":" + std::to_string(column);
         }
         file.errors.push_back(where + ": " + sax.failure());

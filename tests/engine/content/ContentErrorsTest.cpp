@@ -108,15 +108,50 @@ TEST_F(ContentErrors, UnsafeResourcePathsAreRefused) {
     }
 }
 
-TEST_F(ContentErrors, MalformedJsonPointsAtLineAndColumn) {
-    // A missing comma on line 2; the parser stops at the next token.
-    JsonFile file = JsonFile::Parse("{\"a\": 1\n  \"b\": 2}", "x.json");
-    ASSERT_EQ(file.errors.size(), 1u);
-    EXPECT_EQ(file.errors[0].substr(0, 16), "x.json:2:3: malf") << file.errors[0];
-
-    JsonFile truncated = JsonFile::Parse("{\"a\": [1, 2", "y.json");
-    ASSERT_EQ(truncated.errors.size(), 1u);
-    EXPECT_EQ(truncated.errors[0].substr(0, 25), "y.json:1:12: malformed JS") << truncated.errors[0];
+TEST_F(ContentErrors, MalformedJsonPointsAtTheTokenThatBreaksIt) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string expected; // the start of the only error
+    };
+    auto repeat = [](const std::string& text, int times) {
+        std::string repeated;
+        for (int i = 0; i < times; ++i)
+            repeated += text;
+        return repeated;
+    };
+    const Case cases[] = {
+        {"a missing comma: the next token", "{\"a\": 1\n  \"b\": 2}",
+         "x.json:2:3: malformed JSON: syntax error"},
+        {"cut short: past the end", "{\"a\": [1, 2", "x.json:1:12: malformed JSON: syntax error"},
+        {"a misspelt literal", "{\"name\": tru}",
+         "x.json:1:10: malformed JSON: syntax error while parsing value - invalid literal"},
+        {"a sign without digits", "{\"a\": -}",
+         "x.json:1:7: malformed JSON: syntax error while parsing value - invalid number"},
+        {"a bad escape: the string", "{\"a\": \"x\\q\"}", "x.json:1:7: malformed JSON: syntax error"},
+        {"a missing comma before a string of escapes", "[1 \"" + std::string(200000, '\\') + "\"]",
+         "x.json:1:4: malformed JSON: syntax error"},
+        {"a point without digits", "{\"a\": 1.}", "x.json:1:7: malformed JSON: syntax error"},
+        // The library quotes the token it stopped in; a string left open would be the rest of the file.
+        {"a string left open", "{\"a\": \"" + std::string(1 << 20, 'z'),
+         "x.json:1:7: malformed JSON: syntax error while parsing value - invalid string: "
+         "missing closing quote; last read: '\"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz...'"},
+        // Nineteen characters of two bytes and one byte of the twentieth fit: that byte is left out.
+        {"cut within a character of two bytes", "[\"" + repeat("\u00e9", 100),
+         "x.json:1:2: malformed JSON: syntax error while parsing value - invalid string: "
+         "missing closing quote; last read: '\"" +
+             repeat("\u00e9", 19) + "...'"},
+        {"a number of a thousand digits", "[1" + std::string(1000, '0') + "]",
+         "x.json:1:2: number out of range at /0: number overflow parsing "
+         "'1000000000000000000000000000000000000000...'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JsonFile file = JsonFile::Parse(c.text, "x.json");
+        ASSERT_EQ(file.errors.size(), 1u);
+        EXPECT_EQ(file.errors[0].substr(0, c.expected.size()), c.expected) << file.errors[0];
+        EXPECT_LT(file.errors[0].size(), 250u);
+    }
 }
 
 TEST_F(ContentErrors, DuplicateKeysAreFoundAtAnyDepth) {
