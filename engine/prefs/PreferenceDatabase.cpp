@@ -22,8 +22,9 @@ constexpr int BusyTimeoutMs = 1000;
 
 constexpr const char* StatementTexts[] = {
     "SELECT kind, value FROM preferences WHERE key = ?1",
-    "INSERT INTO preferences(key, kind, value) VALUES(?1, ?2, ?3) "
-    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+    // One statement over two lines: the parentheses tell the compiler the joined literal is meant.
+    ("INSERT INTO preferences(key, kind, value) VALUES(?1, ?2, ?3) "
+     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"),
     "SELECT 1 FROM preferences WHERE key = ?1",
     "DELETE FROM preferences WHERE key = ?1",
     "DELETE FROM preferences",
