@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 namespace floatfall {
 
@@ -46,6 +47,16 @@ int RunWindowed(const WindowedOptions& options) {
     if (!window) {
         engine::Log::Error(
             "no window: see the reason above (on a server, try SDL_VIDEODRIVER=offscreen or xvfb-run -a)");
+        return 1;
+    }
+    // SDL falls back to a driver that shows nothing when there is no display; a player would stare
+    // at nothing while the game runs on.
+    const std::string driver = window->videoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        engine::Log::Error("no display: the window could not be shown (use --headless, xvfb-run -a, or "
+                           "SDL_VIDEODRIVER=offscreen to render without one)");
+        engine::Window::Destroy();
         return 1;
     }
     const int savedFrameRate = engine::Application::targetFrameRate();
