@@ -18,14 +18,21 @@ bool SceneFileExists(const char* name) {
 }
 } // namespace
 
-void RegisterStartScenes(bool demo) {
-    if (!demo && SceneFileExists("Home")) {
-        engine::RegisterSceneFile(0, "Home");
-        if (SceneFileExists("Match")) engine::RegisterSceneFile(1, "Match");
-        return;
+int RegisterStartScenes(bool demo) {
+    if (!demo) {
+        const bool home = SceneFileExists("Home");
+        const bool match = SceneFileExists("Match");
+        if (home) engine::RegisterSceneFile(0, "Home");
+        if (match) engine::RegisterSceneFile(MatchSceneIndex, "Match");
+        if (home) return 0;
+        if (match) {
+            engine::Log::Info("the content has no home scene yet: starting in the match scene");
+            return MatchSceneIndex;
+        }
+        engine::Log::Info("the content has no home scene yet: starting in the demo scene");
     }
-    if (!demo) engine::Log::Info("the content has no home scene yet: starting in the demo scene");
     engine::SceneManager::RegisterScene(0, "Demo", BuildDemoScene);
+    return 0;
 }
 
 } // namespace floatfall

@@ -49,8 +49,7 @@ int RunWindowed(const WindowedOptions& options) {
 
     // The sound device opens now rather than at the first sound.
     engine::AudioSystem::Backend();
-    RegisterStartScenes(options.demo);
-    engine::SceneManager::LoadSceneImmediate(0);
+    engine::SceneManager::LoadSceneImmediate(RegisterStartScenes(options.demo));
 
     const int frames = capturing ? std::max(1, options.frames) : options.frames;
     bool screenshotWritten = false;
