@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 using namespace tarvix::common;
@@ -14,6 +15,12 @@ struct Sink {
     long long total = 0;
     void OnCoins(const EventPayload& p) { total += std::any_cast<int>(p); }
     void OnPing() { ++total; }
+};
+
+/// A listener bound to an engine object: the hub checks its handle before each call.
+struct ObjectSink : engine::Object {
+    long long total = 0;
+    void OnCoins(const EventPayload& p) { total += std::any_cast<int>(p); }
 };
 
 // One dispatch to N listeners with an int payload, as the coin balance is broadcast.
@@ -37,6 +44,27 @@ void BM_DispatchToListeners(benchmark::State& state) {
     EventDispatcher::ClearAll();
 }
 BENCHMARK(BM_DispatchToListeners)->Arg(1)->Arg(8)->Arg(64);
+
+// The same to listeners bound to engine objects, as the game's components listen.
+void BM_DispatchToObjectListeners(benchmark::State& state) {
+    EventDispatcher::ClearAll();
+    auto& hub = EventDispatcher::Instance();
+    std::vector<std::unique_ptr<ObjectSink>> sinks;
+    for (int i = 0; i < state.range(0); ++i) {
+        sinks.push_back(std::make_unique<ObjectSink>());
+        hub.AddListener(EventKey::OnCoinChanged, sinks.back().get(), &ObjectSink::OnCoins);
+    }
+    const EventPayload coins(100);
+    const std::size_t before = allocation_counter::count.load();
+    for (auto _ : state)
+        hub.Dispatch(EventKey::OnCoinChanged, coins);
+    const std::size_t allocations = allocation_counter::count.load() - before;
+    state.counters["allocs_per_dispatch"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    benchmark::DoNotOptimize(sinks.front()->total);
+    EventDispatcher::ClearAll();
+}
+BENCHMARK(BM_DispatchToObjectListeners)->Arg(1)->Arg(8)->Arg(64);
 
 // Dispatch without payload to a key with no listeners left (the common "nobody cares" case).
 void BM_DispatchEmptyKey(benchmark::State& state) {

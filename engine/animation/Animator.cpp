@@ -2,6 +2,7 @@
 
 #include "engine/animation/ProceduralPoses.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "engine/animation/AnimatorController.h"
 
+#include "engine/core/Reflection.h"
+
 #include <functional>
 #include <initializer_list>
 #include <utility>

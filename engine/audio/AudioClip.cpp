@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentPath.h"
 #include "engine/core/Application.h"
+#include "engine/core/Reflection.h"
 
 #include <SDL.h>
 

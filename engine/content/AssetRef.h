@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/content/ContentPath.h"
-#include "engine/content/ContentReader.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TypeInfo.h"
 
 #include <string>
 #include <type_traits>
@@ -53,31 +53,22 @@ private:
     mutable Ref<T> cached_;
 };
 
+namespace detail {
+/// Reads an asset reference of `kind` ("prefab", "asset"): {"<kind>": path} or null (an empty path).
+/// False with an error when the value is neither or the path leaves the content folder.
+bool ReadAssetPath(const nlohmann::json& v, const char* kind, std::string& path, FieldReader& r);
+nlohmann::json WriteAssetPath(const char* kind, const std::string& path);
+} // namespace detail
+
 template <class T> struct FieldTraits<AssetRef<T>> {
     static std::string KindName() { return std::string(AssetRef<T>::Kind()) + " path"; }
     static void Copy(const AssetRef<T>& s, AssetRef<T>& d, const CloneMap&) { d = s; }
     static void Read(const nlohmann::json& v, AssetRef<T>& d, FieldReader& r) {
-        if (v.is_null()) {
-            d = AssetRef<T>();
-            return;
-        }
-        const char* kind = AssetRef<T>::Kind();
-        auto it = v.is_object() && v.size() == 1 ? v.find(kind) : v.end();
-        if (!v.is_object() || it == v.end() || !it->is_string()) {
-            r.Error(std::string("expected {\"") + kind + "\": path} or null, found " + detail::Describe(v));
-            return;
-        }
-        const std::string path = it->get<std::string>();
-        if (!IsSafeContentPath(path)) {
-            r.Error("\"" + path + "\" is not a path inside the content folder");
-            return;
-        }
-        if (auto* content = dynamic_cast<ContentReader*>(&r)) content->NoteDeferred(kind, path);
-        d = AssetRef<T>(path);
+        std::string path;
+        if (detail::ReadAssetPath(v, AssetRef<T>::Kind(), path, r)) d = AssetRef<T>(std::move(path));
     }
-    static nlohmann::json Write(const AssetRef<T>& s, FieldWriter&) {
-        if (s.empty()) return nullptr;
-        return {{AssetRef<T>::Kind(), s.path()}};
+    static JsonOf<T> Write(const AssetRef<T>& s, FieldWriter&) {
+        return detail::WriteAssetPath(AssetRef<T>::Kind(), s.path());
     }
 };
 

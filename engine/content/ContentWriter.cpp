@@ -4,6 +4,7 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 
 namespace engine {
 

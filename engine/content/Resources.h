@@ -2,7 +2,7 @@
 
 #include "engine/content/LoadResult.h"
 #include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeInfo.h"
 
 #include <string>
 #include <string_view>

@@ -110,7 +110,7 @@ private:
 
 } // namespace engine
 
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeInfo.h"
 
 namespace engine {
 

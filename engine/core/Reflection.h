@@ -1,9 +1,11 @@
 #pragma once
 
-#include "engine/core/Application.h"
-#include "engine/core/FrameCallbacks.h"
+// The content side of the type registry: registering types and their designer fields, and the
+// field kinds read from and written to JSON. Every .cpp that uses ENGINE_REGISTER_TYPE or
+// TypeBuilder::Field includes this file; headers include "engine/core/TypeInfo.h" instead.
+#define ENGINE_REFLECTION_INCLUDED
+#include "engine/core/TypeInfo.h"
 #include "engine/core/Math.h"
-#include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 
 #include <nlohmann/json.hpp>
@@ -20,75 +22,9 @@
 #include <utility>
 #include <vector>
 
+#undef ENGINE_REGISTER_TYPE
+
 namespace engine {
-
-/// Source object → its copy, for remapping references while cloning a tree.
-using CloneMap = std::unordered_map<const Object*, Object*>;
-
-/// What a field reader can ask of whoever is loading: errors with the JSON path, references
-/// inside the same file, assets by path. The content loader implements it.
-class FieldReader {
-public:
-    virtual ~FieldReader() = default;
-    /// Records a problem at the current JSON path; loading fails after the file is read.
-    virtual void Error(const std::string& problem) = 0;
-    /// Enters / leaves a JSON path segment ("speed", "[2]") for error messages.
-    virtual void Push(std::string segment) = 0;
-    virtual void Pop() = 0;
-    /// The object (game object or component) a reference value names; null with an error when
-    /// it names nothing in the file. A JSON null is a valid empty reference.
-    virtual Object* ResolveReference(const nlohmann::json& value) = 0;
-    /// Root of the content being read (asset handles resolve their file paths against it).
-    virtual const std::string& contentDirectory() const { return Application::contentDirectory(); }
-};
-
-/// Writes references as the loader's reference values (see FieldReader::ResolveReference).
-class FieldWriter {
-public:
-    virtual ~FieldWriter() = default;
-    virtual nlohmann::json WriteReference(const Object* target) = 0;
-};
-
-/// How one C++ type of designer field is copied, read and written. Specialise it for new
-/// field kinds next to the type (asset references, enums of the game).
-template <class T, class Enable = void> struct FieldTraits;
-
-/// One registered designer field of a type.
-struct FieldInfo {
-    std::string name;
-    std::string kind; // for messages: "float", "list of string", "reference to Rigidbody"
-    virtual ~FieldInfo() = default;
-    virtual void Copy(const Object& src, Object& dst, const CloneMap& map) const = 0;
-    virtual void Read(Object& dst, const nlohmann::json& value, FieldReader& reader) const = 0;
-    virtual nlohmann::json Write(const Object& src, FieldWriter& writer) const = 0;
-};
-
-/// A registered type: its name in content files, how to make one, and its designer fields
-/// (those of its registered base types first).
-struct TypeInfo {
-    std::string name;
-    std::type_index type{typeid(void)};
-    std::type_index baseType{typeid(void)}; // resolved on use: registration order is not fixed
-    std::function<std::unique_ptr<Object>()> factory;
-    std::vector<std::unique_ptr<FieldInfo>> fields;
-    /// For component types: the frame callbacks the type overrides (see FrameCallback).
-    unsigned frameCallbacks = AllFrameCallbacks;
-
-    const TypeInfo* base() const;
-    const FieldInfo* FindField(std::string_view fieldName) const;
-    /// Own and inherited fields, base first.
-    std::vector<const FieldInfo*> AllFields() const;
-    /// True when this type is `other` or derives from it through registered bases.
-    bool IsA(const TypeInfo& other) const;
-};
-
-class TypeRegistry {
-public:
-    static const TypeInfo* Find(std::type_index type);
-    static const TypeInfo* Find(std::string_view name);
-    static std::vector<const TypeInfo*> All();
-    static TypeInfo& Add(std::string name, std::type_index type);
-};
 
 template <class C> class TypeBuilder {
 public:
@@ -141,9 +77,6 @@ template <class C> bool RegisterType(std::string name, void (*describe)(TypeBuil
 }
 
 // ---- Field kinds ----------------------------------------------------------------------------
-
-/// Names of an enum's values in content files; specialise with ENGINE_ENUM_NAMES.
-template <class E> struct EnumNames;
 
 namespace detail {
 /// "[i]", the JSON path segment of a list item.
@@ -352,9 +285,6 @@ template <class T> struct FieldTraits<std::unique_ptr<T>, std::enable_if_t<std::
 
 } // namespace engine
 
-#define ENGINE_CONCAT_INNER(a, b) a##b
-#define ENGINE_CONCAT(a, b) ENGINE_CONCAT_INNER(a, b)
-
 /// In a .cpp file: registers TYPE for content and cloning under NAME. The block receives
 /// `type`, a TypeBuilder<TYPE>: `ENGINE_REGISTER_TYPE(Blade, "Blade") { type.Field("speed", &Blade::speed);
 /// }`
@@ -363,10 +293,3 @@ template <class T> struct FieldTraits<std::unique_ptr<T>, std::enable_if_t<std::
     [[maybe_unused]] static const bool ENGINE_CONCAT(registered_, __LINE__) =                                \
         ::engine::RegisterType<TYPE>(NAME, &ENGINE_CONCAT(DescribeType_, __LINE__));                         \
     static void ENGINE_CONCAT(DescribeType_, __LINE__)([[maybe_unused]] ::engine::TypeBuilder<TYPE> & type)
-
-/// At namespace scope of the enum's namespace' parent (global is fine): the names of an enum's
-/// values in content files, e.g. ENGINE_ENUM_NAMES(GameState, {GameState::None, "None"}, ...).
-#define ENGINE_ENUM_NAMES(ENUM, ...)                                                                         \
-    template <> struct engine::EnumNames<ENUM> {                                                             \
-        static constexpr std::pair<ENUM, const char*> values[] = {__VA_ARGS__};                              \
-    }

@@ -1,5 +1,6 @@
 #include "engine/physics/BoxCollider.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"
 

@@ -1,6 +1,7 @@
 #include "engine/physics/LayerMask.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/physics/PhysicsSettings.h"
 
 #include <fmt/format.h>

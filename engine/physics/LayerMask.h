@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeInfo.h"
 
 #include <initializer_list>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeInfo.h"
 
 namespace engine {
 

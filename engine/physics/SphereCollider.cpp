@@ -1,5 +1,6 @@
 #include "engine/physics/SphereCollider.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 
 #include <btBulletDynamicsCommon.h>

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/EnumNames.h"
 #include "engine/render/Ray.h"
 
 #include <cstdint>

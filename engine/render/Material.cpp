@@ -1,5 +1,7 @@
 #include "engine/render/Material.h"
 
+#include "engine/core/Reflection.h"
+
 namespace engine {
 
 Material::Material(std::string name, const Color& color, ShaderKind shader) : color(color), shader(shader) {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/EnumNames.h"
 
 #include <memory>
 #include <string>

@@ -3,6 +3,7 @@
 #include "engine/content/ContentPath.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Reflection.h"
 
 #include <filesystem>
 #include <fstream>

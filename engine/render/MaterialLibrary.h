@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/TypeInfo.h"
 #include "engine/render/Material.h"
 
 #include <string>

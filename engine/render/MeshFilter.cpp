@@ -1,5 +1,6 @@
 #include "engine/render/MeshFilter.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/render/Primitives.h"
 
 namespace engine {

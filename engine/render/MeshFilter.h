@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {

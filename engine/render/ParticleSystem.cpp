@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderWorld.h"
 
@@ -259,6 +260,10 @@ void FieldTraits<ParticleBurst>::Read(const nlohmann::json& v, ParticleBurst& d,
         r.Pop();
     }
     if (d.count < 0) r.Error("a burst cannot emit a negative count");
+}
+
+nlohmann::json FieldTraits<ParticleBurst>::Write(const ParticleBurst& s, FieldWriter&) {
+    return {{"time", s.time}, {"count", s.count}};
 }
 
 ENGINE_REGISTER_TYPE(ParticleSystem, "ParticleSystem") {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeInfo.h"
 
 #include <cstdint>
 #include <random>
@@ -143,9 +143,7 @@ template <> struct FieldTraits<ParticleBurst> {
     static std::string KindName() { return "burst {time, count}"; }
     static void Copy(const ParticleBurst& s, ParticleBurst& d, const CloneMap&) { d = s; }
     static void Read(const nlohmann::json& v, ParticleBurst& d, FieldReader& r);
-    static nlohmann::json Write(const ParticleBurst& s, FieldWriter&) {
-        return {{"time", s.time}, {"count", s.count}};
-    }
+    static nlohmann::json Write(const ParticleBurst& s, FieldWriter&);
 };
 
 } // namespace engine

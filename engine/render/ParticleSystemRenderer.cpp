@@ -1,6 +1,7 @@
 #include "engine/render/ParticleSystemRenderer.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "engine/render/ParticleSystem.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "engine/render/MaterialLibrary.h"
 #include "engine/render/RenderWorld.h"
 

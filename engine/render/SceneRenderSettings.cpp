@@ -1,5 +1,6 @@
 #include "engine/render/SceneRenderSettings.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/render/MaterialLibrary.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeInfo.h"
 
 #include <cstdint>
 #include <memory>

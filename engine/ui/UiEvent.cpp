@@ -1,5 +1,7 @@
 #include "engine/ui/UiEvent.h"
 
+#include "engine/core/Reflection.h"
+
 namespace engine::detail {
 
 void ReadPersistentCalls(const nlohmann::json& v, std::vector<PersistentCall>& calls, FieldReader& r) {

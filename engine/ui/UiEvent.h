@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/ui/ActionRegistry.h"
 
 #include <functional>
@@ -80,7 +80,7 @@ template <class... Args> struct FieldTraits<UiEvent<Args...>> {
     static void Read(const nlohmann::json& v, UiEvent<Args...>& d, FieldReader& r) {
         detail::ReadPersistentCalls(v, d.persistentCalls, r);
     }
-    static nlohmann::json Write(const UiEvent<Args...>& s, FieldWriter& w) {
+    static JsonOf<UiEvent<Args...>> Write(const UiEvent<Args...>& s, FieldWriter& w) {
         return detail::WritePersistentCalls(s.persistentCalls, w);
     }
 };

@@ -27,7 +27,7 @@ void EventDispatcher::Dispatch(EventKey key, const EventPayload& value) {
 }
 
 void EventDispatcher::AddListener(std::int32_t key, EventCallback callback, bool) {
-    IntEventObserver::Instance().AddListener(key, callback.id, std::move(callback.invoke));
+    IntEventObserver::Instance().AddListener(key, callback.id, std::move(callback.invoke), callback.owner);
 }
 void EventDispatcher::RemoveListener(std::int32_t key, const ListenerId& id, bool) {
     IntEventObserver::Instance().RemoveListener(key, id);
@@ -40,7 +40,7 @@ void EventDispatcher::Dispatch(std::int32_t key, const EventPayload& value, bool
 }
 
 void EventDispatcher::AddListener(const std::string& key, EventCallback callback, bool) {
-    StringEventObserver::Instance().AddListener(key, callback.id, std::move(callback.invoke));
+    StringEventObserver::Instance().AddListener(key, callback.id, std::move(callback.invoke), callback.owner);
 }
 void EventDispatcher::RemoveListener(const std::string& key, const ListenerId& id, bool) {
     StringEventObserver::Instance().RemoveListener(key, id);

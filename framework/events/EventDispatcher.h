@@ -65,12 +65,13 @@ public:
     template <class P, class T> void AddListener(T* object, void (T::*method)(const P*)) {
         ParamsEventObserver::Instance().AddListener(
             typeid(P), detail::MakeId(object, method),
-            [object, method](const EventParams* p) { (object->*method)(dynamic_cast<const P*>(p)); });
+            [object, method](const EventParams* p) { (object->*method)(dynamic_cast<const P*>(p)); },
+            detail::OwnerOf(object));
     }
     template <class P, class T> void AddListener(T* object, void (T::*method)()) {
         ParamsEventObserver::Instance().AddListener(
             typeid(P), detail::MakeId(object, method),
-            [object, method](const EventParams*) { (object->*method)(); });
+            [object, method](const EventParams*) { (object->*method)(); }, detail::OwnerOf(object));
     }
     template <class P, class T, class M> void RemoveListener(T* object, M method) {
         ParamsEventObserver::Instance().RemoveListener(typeid(P), detail::MakeId(object, method));

@@ -17,7 +17,8 @@ namespace tarvix::common {
 /// Changes during a dispatch of the same key: removed listeners are skipped at once (their slot
 /// is cleared and compacted after the outermost dispatch), added ones wait for the next dispatch,
 /// and a replaced one keeps its place and is called at most once. No listener runs twice in one
-/// dispatch, and a dispatch allocates nothing.
+/// dispatch, and a dispatch allocates nothing. A listener bound to an engine object (`owner`) counts
+/// as removed once that object is destroyed: it is skipped and dropped like a removed one.
 template <class Derived, class K, class V> class EventObserver {
 public:
     using Callback = std::function<void(const V&)>;
@@ -27,21 +28,24 @@ public:
         return instance;
     }
 
-    void AddListener(const K& key, ListenerId id, Callback callback) {
+    void AddListener(const K& key, ListenerId id, Callback callback, engine::ObjectHandle owner = {}) {
         PerKey& listeners = observerDictionary[key];
         listeners.alive = true;
+        DropOrphans(listeners);
         for (Entry& e : listeners.entries) {
             if (!e.removed && e.id == id) {
                 e.callback = std::make_shared<Callback>(std::move(callback));
+                e.owner = owner;
                 return;
             }
         }
-        listeners.entries.push_back({id, std::make_shared<Callback>(std::move(callback)), false});
+        listeners.entries.push_back({id, std::make_shared<Callback>(std::move(callback)), owner, false});
     }
 
     void RemoveListener(const K& key, ListenerId id) {
         auto it = observerDictionary.find(key);
         if (it == observerDictionary.end() || !it->second.alive) return;
+        DropOrphans(it->second);
         for (Entry& e : it->second.entries) {
             if (!e.removed && e.id == id) {
                 MarkRemoved(it->second, e);
@@ -80,6 +84,10 @@ public:
         for (std::size_t i = 0; i < count; ++i) {
             Entry& e = listeners.entries[i];
             if (e.removed) continue;
+            if (Orphaned(e)) {
+                MarkRemoved(listeners, e);
+                continue;
+            }
             // Hold on to it: the callback may replace or remove itself while it runs.
             const std::shared_ptr<Callback> callback = e.callback;
             (*callback)(value);
@@ -97,7 +105,7 @@ public:
         if (it == observerDictionary.end() || !it->second.alive) return 0;
         int n = 0;
         for (const Entry& e : it->second.entries)
-            n += e.removed ? 0 : 1;
+            n += e.removed || Orphaned(e) ? 0 : 1;
         return n;
     }
     /// Forgets every registration (test isolation only; the game never clears the hub).
@@ -119,6 +127,7 @@ private:
     struct Entry {
         ListenerId id;
         std::shared_ptr<Callback> callback;
+        engine::ObjectHandle owner; // none for listeners not bound to an engine object
         bool removed = false;
     };
     struct PerKey {
@@ -127,6 +136,23 @@ private:
         bool alive = true;
         bool holes = false;
     };
+
+    static bool Orphaned(const Entry& e) {
+        return e.owner.index != 0 && engine::Object::Resolve(e.owner) == nullptr;
+    }
+
+    /// Marks the listeners whose owner is gone as removed, before a change looks for an identity
+    /// that a new object at the same address may share.
+    void DropOrphans(PerKey& listeners) {
+        bool any = false;
+        for (Entry& e : listeners.entries)
+            if (!e.removed && Orphaned(e)) e.removed = any = true;
+        if (!any) return;
+        if (listeners.dispatching == 0)
+            std::erase_if(listeners.entries, [](const Entry& x) { return x.removed; });
+        else
+            listeners.holes = true;
+    }
 
     void MarkRemoved(PerKey& listeners, Entry& e) {
         e.removed = true;

@@ -1,5 +1,6 @@
 #include "match/resources/CharacterData.h"
 
+#include "engine/core/Reflection.h"
 #include "framework/events/EventDispatcher.h"
 #include "framework/settings/PrefStore.h"
 #include "match/resources/GameResource.h"

@@ -2,6 +2,7 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/core/Reflection.h"
 #include "framework/settings/Settings.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "match/resources/MapData.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/render/MaterialLibrary.h"
 
 ENGINE_REGISTER_TYPE(floatfall::MapData, "MapData") {

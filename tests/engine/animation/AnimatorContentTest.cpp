@@ -1,5 +1,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
 #include "tests/support/EngineTest.h"
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Application.h"
+#include "engine/core/Reflection.h"
 #include "tests/support/EngineTest.h"
 
 #include <gmock/gmock.h>

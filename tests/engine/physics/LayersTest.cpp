@@ -1,5 +1,6 @@
 #include "tests/engine/physics/PhysicsScene.h"
 
+#include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"

@@ -55,6 +55,20 @@ struct EnabledListener : engine::Behaviour {
     }
 };
 
+/// Listens and never removes itself; counts into memory that outlives it.
+struct Forgetful : engine::Behaviour {
+    int* calls = nullptr;
+    void Hit() { ++*calls; }
+    void HitValue(const EventPayload&) { ++*calls; }
+    void OnCoins(const Coins*) { ++*calls; }
+};
+
+Forgetful* MakeForgetful(int* calls) {
+    auto* f = engine::GameObject::Create("forgetful")->AddComponent<Forgetful>();
+    f->calls = calls;
+    return f;
+}
+
 } // namespace
 
 TEST_F(EventDispatcherTest, EnableDisableEnableReceivesEachDispatchOnce) {
@@ -255,4 +269,83 @@ TEST_F(EventDispatcherTest, AutoUnregisteringComponents) {
     engine::DestroyImmediate(go);
     hub.Dispatch(EventKey::SHIELD);
     EXPECT_EQ(d.calls, 1);
+}
+
+TEST_F(EventDispatcherTest, ListenersOfDestroyedObjectsAreSkippedAndDropped) {
+    struct Form {
+        const char* name;
+        void (*add)(EventDispatcher&, Forgetful*);
+        void (*dispatch)(EventDispatcher&);
+        int (*listeners)();
+    };
+    const Form forms[] = {
+        {"event key with payload",
+         [](EventDispatcher& h, Forgetful* f) {
+             h.AddListener(EventKey::CHARACTER_DIE, f, &Forgetful::HitValue);
+         },
+         [](EventDispatcher& h) { h.Dispatch(EventKey::CHARACTER_DIE, EventPayload(1)); },
+         [] {
+             return IntEventObserver::Instance().ListenerCount(static_cast<int>(EventKey::CHARACTER_DIE));
+         }},
+        {"integer key", [](EventDispatcher& h, Forgetful* f) { h.AddListener(70, f, &Forgetful::Hit); },
+         [](EventDispatcher& h) { h.Dispatch(70); },
+         [] { return IntEventObserver::Instance().ListenerCount(70); }},
+        {"string key",
+         [](EventDispatcher& h, Forgetful* f) { h.AddListener(std::string("sliced"), f, &Forgetful::Hit); },
+         [](EventDispatcher& h) { h.Dispatch(std::string("sliced")); },
+         [] { return StringEventObserver::Instance().ListenerCount("sliced"); }},
+        {"typed key", [](EventDispatcher& h, Forgetful* f) { h.AddListener<Coins>(f, &Forgetful::OnCoins); },
+         [](EventDispatcher& h) { h.Dispatch<Coins>(); },
+         [] { return ParamsEventObserver::Instance().ListenerCount(typeid(Coins)); }},
+        {"auto-unregistering component on another object",
+         [](EventDispatcher&, Forgetful* f) {
+             auto* holder = engine::GameObject::Create("holder")->AddComponent<EnabledListener>();
+             EventDispatcherExtension::RegisterListener(*holder, 71, f, &Forgetful::Hit, false);
+         },
+         [](EventDispatcher& h) { h.Dispatch(71); },
+         [] { return IntEventObserver::Instance().ListenerCount(71); }},
+    };
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.name);
+        int calls = 0;
+        // One object is destroyed at once, the other at the end of the frame, as a drowned character is.
+        Forgetful* now = MakeForgetful(&calls);
+        Forgetful* later = MakeForgetful(&calls);
+        form.add(hub, now);
+        form.add(hub, later);
+        form.dispatch(hub);
+        EXPECT_EQ(calls, 2);
+        engine::DestroyImmediate(&now->gameObject());
+        engine::Destroy(&later->gameObject());
+        Frames(1);
+        EXPECT_EQ(form.listeners(), 0);
+        form.dispatch(hub);
+        EXPECT_EQ(calls, 2);
+    }
+}
+
+TEST_F(EventDispatcherTest, AListenerDestroyedDuringTheDispatchIsNotCalled) {
+    struct Slicer {
+        engine::GameObject* victim;
+        void Slice() { engine::DestroyImmediate(victim); }
+    };
+    int victimCalls = 0, survivorCalls = 0;
+    Forgetful* victim = MakeForgetful(&victimCalls);
+    Forgetful* survivor = MakeForgetful(&survivorCalls);
+    Slicer slicer{&victim->gameObject()};
+    hub.AddListener(EventKey::SHIELD_BLADE, &slicer, &Slicer::Slice);
+    hub.AddListener(EventKey::SHIELD_BLADE, victim, &Forgetful::Hit);
+    hub.AddListener(EventKey::SHIELD_BLADE, survivor, &Forgetful::Hit);
+    hub.Dispatch(EventKey::SHIELD_BLADE);
+    EXPECT_EQ(victimCalls, 0);
+    EXPECT_EQ(survivorCalls, 1);
+    EXPECT_EQ(IntEventObserver::Instance().ListenerCount(static_cast<int>(EventKey::SHIELD_BLADE)), 2);
+    // A new object that takes the victim's place registers afresh, as once.
+    int newcomerCalls = 0;
+    Forgetful* newcomer = MakeForgetful(&newcomerCalls);
+    hub.AddListener(EventKey::SHIELD_BLADE, newcomer, &Forgetful::Hit);
+    slicer.victim = &survivor->gameObject();
+    hub.Dispatch(EventKey::SHIELD_BLADE);
+    EXPECT_EQ(survivorCalls, 1);
+    EXPECT_EQ(newcomerCalls, 1);
 }
