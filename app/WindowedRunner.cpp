@@ -1,5 +1,6 @@
 #include "app/WindowedRunner.h"
 
+#include "app/ScreenPreview.h"
 #include "app/StartScenes.h"
 
 #include "engine/audio/AudioSystem.h"
@@ -49,7 +50,12 @@ int RunWindowed(const WindowedOptions& options) {
 
     // The sound device opens now rather than at the first sound.
     engine::AudioSystem::Backend();
-    engine::SceneManager::LoadSceneImmediate(RegisterStartScenes(options.demo));
+    if (options.preview.empty())
+        engine::SceneManager::LoadSceneImmediate(RegisterStartScenes(options.demo));
+    else {
+        RegisterPreviewScene(options.preview);
+        engine::SceneManager::LoadSceneImmediate(0);
+    }
 
     const int frames = capturing ? std::max(1, options.frames) : options.frames;
     bool screenshotWritten = false;

@@ -1,5 +1,7 @@
 #include "app/HeadlessRunner.h"
+#include "app/OutsideServices.h"
 #include "app/RunOptions.h"
+#include "app/ScreenPreview.h"
 #include "app/WindowedRunner.h"
 
 #include "engine/content/ContentCheck.h"
@@ -34,6 +36,11 @@ int main(int argc, char** argv) {
     cli.add_option("--matches", options.matches, "Matches the autopilot plays (with --autoplay)")
         ->check(CLI::PositiveNumber)
         ->needs(autoplay);
+    std::string preview;
+    cli.add_option("--preview", preview,
+                   "Windowed: the demo scene with one of rewarded, interstitial, banner, YesNoPopup, "
+                   "NotificationPopup, GDPRPopup, SettingUI, PrivacyStatement shown over it")
+        ->check(CLI::IsMember(floatfall::PreviewNames()));
     bool dumpPrefs = false;
     cli.add_flag("--dump-prefs", dumpPrefs, "Print the preference store as one JSON object and exit");
     bool checkContent = false;
@@ -48,17 +55,23 @@ int main(int argc, char** argv) {
         std::cout << engine::PreferenceDump::Dump(engine::Application::persistentDataPath()) << '\n';
         return 0;
     }
+    if (!floatfall::StartOutsideServices(!options.headless, !screenshot.empty(), options.seed)) return 2;
     if (!options.headless) {
         floatfall::WindowedOptions windowed;
         windowed.frames = options.frames;
         windowed.seed = options.seed;
         windowed.screenshot = screenshot;
         windowed.demo = options.demo;
-        return floatfall::RunWindowed(windowed);
+        windowed.preview = preview;
+        const int code = floatfall::RunWindowed(windowed);
+        floatfall::StopOutsideServices();
+        return code;
     }
     if (!screenshot.empty()) {
         engine::Log::Error("--screenshot needs a window; drop --headless");
         return 2;
     }
-    return floatfall::RunHeadless(options);
+    const int code = floatfall::RunHeadless(options);
+    floatfall::StopOutsideServices();
+    return code;
 }

@@ -130,4 +130,8 @@ const InputState& Input::state() {
     return System().state;
 }
 
+void Input::ConsumeFrame() {
+    System().state.Clear();
+}
+
 } // namespace engine

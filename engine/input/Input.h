@@ -52,6 +52,9 @@ public:
     /// Queues a device event for the next frame (the SDL translation uses it).
     static void QueueDeviceEvent(InputEvent event);
     static const InputState& state();
+    /// The rest of this frame sees no touches, buttons or keys, and what was held is forgotten (a
+    /// full-screen overlay took the input). Main thread, before the UI's event step.
+    static void ConsumeFrame();
 };
 
 } // namespace engine

@@ -1,0 +1,29 @@
+#include "ads/analytics/ServiceStarters.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/sdk/AnalyticsService.h"
+#include "engine/sdk/StartupServices.h"
+
+namespace floatfall {
+
+ENGINE_REGISTER_TYPE(AnalyticsStarter, "AnalyticsStarter") {
+    type.Base<engine::Behaviour>()
+        .Field("apiKey", &AnalyticsStarter::apiKey)
+        .Field("sendIntervalSeconds", &AnalyticsStarter::sendIntervalSeconds);
+}
+
+ENGINE_REGISTER_TYPE(InstallAttributionStarter, "InstallAttributionStarter") {
+    type.Base<engine::Behaviour>()
+        .Field("appKey", &InstallAttributionStarter::appKey)
+        .Field("debugLog", &InstallAttributionStarter::debugLog);
+}
+
+void AnalyticsStarter::Awake() {
+    engine::sdk::AnalyticsService::Start(apiKey, sendIntervalSeconds);
+}
+
+void InstallAttributionStarter::Awake() {
+    engine::sdk::InstallAttribution::Start(appKey, debugLog, {});
+}
+
+} // namespace floatfall

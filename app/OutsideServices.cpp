@@ -1,0 +1,26 @@
+#include "app/OutsideServices.h"
+
+#include "engine/core/Log.h"
+#include "engine/sdk/SdkSetup.h"
+
+#include <cstdlib>
+
+namespace floatfall {
+
+bool StartOutsideServices(bool windowed, bool screenshot, std::uint32_t seed) {
+    engine::sdk::SdkSetup setup;
+    setup.windowed = windowed;
+    setup.lockstep = !windowed || screenshot;
+    setup.seed = seed;
+    if (const char* ads = std::getenv("FLOATFALL_ADS")) setup.ads = ads;
+    std::string error;
+    if (engine::sdk::StartSdks(setup, error)) return true;
+    engine::Log::Error("{}", error);
+    return false;
+}
+
+void StopOutsideServices() {
+    engine::sdk::StopSdks();
+}
+
+} // namespace floatfall

@@ -1,0 +1,345 @@
+#include "engine/sdk/AdMediation.h"
+
+#include "engine/sdk/SdkFrame.h"
+#include "engine/sdk/SdkWorker.h"
+
+#include <map>
+#include <mutex>
+#include <random>
+
+namespace engine::sdk {
+namespace {
+
+struct UnitState {
+    bool loading = false;
+    bool ready = false;
+};
+
+struct BannerState {
+    bool created = false;
+    bool loading = false;
+    bool loaded = false;
+    bool visible = false;
+    BannerPosition position = BannerPosition::BottomCenter;
+    Color background{0.f, 0.f, 0.f, 1.f};
+};
+
+struct Showing {
+    bool rewarded = false;
+    std::string adUnitId;
+    double startSeconds = 0.0;
+    double durationSeconds = 0.0;
+    unsigned long long token = 0;
+};
+
+struct State {
+    AdConfig config;
+    std::mt19937 generator{0u};
+    bool windowed = false;
+    std::string key;
+    bool starting = false;
+    bool initialized = false;
+    bool consent = false;
+    std::map<std::string, UnitState> interstitials;
+    std::map<std::string, UnitState> rewarded;
+    std::map<std::string, BannerState> banners;
+    std::optional<Showing> showing;
+    unsigned long long nextToken = 1;
+    int loads = 0;
+
+    // Uniform in [0, 1), from the SDK's own generator so the game's Random never moves.
+    double Roll() { return static_cast<double>(generator() >> 8) * (1.0 / 16777216.0); }
+    double LoadDelay() {
+        const double spread = Roll();
+        return config.latencySeconds > 0.0 ? config.latencySeconds * (0.5 + spread) : 0.0;
+    }
+};
+
+std::mutex mutex;
+State& S() {
+    static State state;
+    return state;
+}
+
+SdkEvent<SdkConfiguration> initializedEvent;
+BannerEvents bannerEvents;
+FullscreenAdEvents interstitialEvents;
+FullscreenAdEvents rewardedEvents;
+
+std::map<std::string, UnitState>& Units(State& s, bool rewarded) {
+    return rewarded ? s.rewarded : s.interstitials;
+}
+FullscreenAdEvents& EventsOf(bool rewarded) {
+    return rewarded ? rewardedEvents : interstitialEvents;
+}
+
+void LoadFullscreen(bool rewarded, const std::string& id) {
+    SdkFrame::Install();
+    std::lock_guard lock(mutex);
+    State& s = S();
+    UnitState& unit = Units(s, rewarded)[id];
+    if (unit.loading) return;
+    FullscreenAdEvents& events = EventsOf(rewarded);
+    if (unit.ready) {
+        SdkWorker::Post([&events, id] { events.loaded.Raise(id); });
+        return;
+    }
+    unit.loading = true;
+    ++s.loads;
+    const bool filled = s.Roll() < s.config.fill;
+    SdkWorker::Post(
+        [rewarded, id, filled, &events] {
+            {
+                std::lock_guard lock(mutex);
+                UnitState& u = Units(S(), rewarded)[id];
+                u.loading = false;
+                u.ready = filled;
+            }
+            if (filled)
+                events.loaded.Raise(id);
+            else
+                events.loadFailed.Raise(id, AdErrorCode::NoFill);
+        },
+        s.LoadDelay());
+}
+
+bool IsReady(bool rewarded, const std::string& id) {
+    std::lock_guard lock(mutex);
+    auto& units = Units(S(), rewarded);
+    auto it = units.find(id);
+    return it != units.end() && it->second.ready;
+}
+
+// Ends the show with `token` if it is still on screen; true when it was.
+bool EndShow(unsigned long long token) {
+    std::lock_guard lock(mutex);
+    State& s = S();
+    if (!s.showing || s.showing->token != token) return false;
+    s.showing.reset();
+    return true;
+}
+
+bool StillShowing(unsigned long long token) {
+    std::lock_guard lock(mutex);
+    return S().showing && S().showing->token == token;
+}
+
+void ShowFullscreen(bool rewarded, const std::string& id) {
+    SdkFrame::Install();
+    std::lock_guard lock(mutex);
+    State& s = S();
+    FullscreenAdEvents& events = EventsOf(rewarded);
+    auto fail = [&](int code) {
+        SdkWorker::Post([&events, id, code] { events.displayFailed.Raise(id, code); });
+    };
+    if (s.showing) return fail(AdErrorCode::AlreadyShowing);
+    UnitState& unit = Units(s, rewarded)[id];
+    if (!unit.ready) return fail(AdErrorCode::NotReady);
+    unit.ready = false;
+    const bool displayFails = s.Roll() < s.config.displayFail;
+    if (displayFails || (!s.windowed && s.config.watch == WatchMode::Fail))
+        return fail(AdErrorCode::DisplayFailed);
+
+    const double duration = rewarded ? AdMediation::RewardedSeconds : AdMediation::InterstitialSeconds;
+    const unsigned long long token = s.nextToken++;
+    s.showing = Showing{rewarded, id, SdkWorker::Now(), duration, token};
+    SdkWorker::Post([&events, id] { events.displayed.Raise(id); });
+    if (rewarded && (s.windowed || s.config.watch == WatchMode::Full)) {
+        SdkWorker::Post(
+            [token, id] {
+                if (StillShowing(token)) rewardedEvents.rewardReceived.Raise(id, AdReward{"coins", 1});
+            },
+            duration);
+    }
+    if (!s.windowed) {
+        // Nobody is there to close it: it ends after its duration, or part-way when closed early.
+        const double end = s.config.watch == WatchMode::Full ? duration : duration * 0.4;
+        SdkWorker::Post(
+            [token, id, &events] {
+                if (EndShow(token)) events.hidden.Raise(id);
+            },
+            end);
+    }
+}
+
+} // namespace
+
+void AdMediation::Configure(const AdConfig& config, std::uint32_t seed, bool windowed) {
+    std::lock_guard lock(mutex);
+    S().config = config;
+    S().generator.seed(seed);
+    S().windowed = windowed;
+}
+
+AdConfig AdMediation::config() {
+    std::lock_guard lock(mutex);
+    return S().config;
+}
+
+void AdMediation::SetSdkKey(const std::string& key) {
+    std::lock_guard lock(mutex);
+    S().key = key;
+}
+
+void AdMediation::InitializeSdk() {
+    SdkFrame::Install();
+    std::lock_guard lock(mutex);
+    State& s = S();
+    if (s.starting) return;
+    s.starting = true;
+    const SdkConfiguration configuration{s.config.consent};
+    SdkWorker::Post(
+        [configuration] {
+            {
+                std::lock_guard lock(mutex);
+                S().initialized = true;
+            }
+            initializedEvent.Raise(configuration);
+        },
+        StartSeconds);
+}
+
+bool AdMediation::IsInitialized() {
+    std::lock_guard lock(mutex);
+    return S().initialized;
+}
+
+SdkEvent<SdkConfiguration>& AdMediation::Initialized() {
+    return initializedEvent;
+}
+
+void AdMediation::SetHasUserConsent(bool consent) {
+    std::lock_guard lock(mutex);
+    S().consent = consent;
+}
+
+bool AdMediation::HasUserConsent() {
+    std::lock_guard lock(mutex);
+    return S().consent;
+}
+
+void AdMediation::CreateBanner(const std::string& adUnitId, BannerPosition position) {
+    SdkFrame::Install();
+    std::lock_guard lock(mutex);
+    State& s = S();
+    BannerState& banner = s.banners[adUnitId];
+    banner.created = true;
+    banner.position = position;
+    if (banner.loading) return;
+    banner.loading = true;
+    ++s.loads;
+    const bool filled = s.Roll() < s.config.fill;
+    SdkWorker::Post(
+        [adUnitId, filled] {
+            {
+                std::lock_guard lock(mutex);
+                BannerState& b = S().banners[adUnitId];
+                b.loading = false;
+                b.loaded = b.loaded || filled;
+            }
+            if (filled)
+                bannerEvents.loaded.Raise(adUnitId);
+            else
+                bannerEvents.loadFailed.Raise(adUnitId, AdErrorCode::NoFill);
+        },
+        s.LoadDelay());
+}
+
+void AdMediation::SetBannerBackgroundColor(const std::string& adUnitId, Color color) {
+    std::lock_guard lock(mutex);
+    S().banners[adUnitId].background = color;
+}
+
+void AdMediation::ShowBanner(const std::string& adUnitId) {
+    std::lock_guard lock(mutex);
+    S().banners[adUnitId].visible = true;
+}
+
+void AdMediation::HideBanner(const std::string& adUnitId) {
+    std::lock_guard lock(mutex);
+    S().banners[adUnitId].visible = false;
+}
+
+BannerEvents& AdMediation::Banner() {
+    return bannerEvents;
+}
+
+void AdMediation::LoadInterstitial(const std::string& adUnitId) {
+    LoadFullscreen(false, adUnitId);
+}
+bool AdMediation::IsInterstitialReady(const std::string& adUnitId) {
+    return IsReady(false, adUnitId);
+}
+void AdMediation::ShowInterstitial(const std::string& adUnitId) {
+    ShowFullscreen(false, adUnitId);
+}
+FullscreenAdEvents& AdMediation::Interstitial() {
+    return interstitialEvents;
+}
+
+void AdMediation::LoadRewardedAd(const std::string& adUnitId) {
+    LoadFullscreen(true, adUnitId);
+}
+bool AdMediation::IsRewardedAdReady(const std::string& adUnitId) {
+    return IsReady(true, adUnitId);
+}
+void AdMediation::ShowRewardedAd(const std::string& adUnitId) {
+    ShowFullscreen(true, adUnitId);
+}
+FullscreenAdEvents& AdMediation::Rewarded() {
+    return rewardedEvents;
+}
+
+std::optional<ShownAd> AdMediation::Shown() {
+    std::lock_guard lock(mutex);
+    const auto& showing = S().showing;
+    if (!showing) return std::nullopt;
+    const double left = showing->durationSeconds - (SdkWorker::Now() - showing->startSeconds);
+    return ShownAd{showing->rewarded, showing->adUnitId, showing->durationSeconds, left > 0.0 ? left : 0.0};
+}
+
+std::optional<ShownBanner> AdMediation::ShownBannerStrip() {
+    std::lock_guard lock(mutex);
+    for (const auto& [id, banner] : S().banners)
+        if (banner.created && banner.loaded && banner.visible)
+            return ShownBanner{id, banner.position, banner.background};
+    return std::nullopt;
+}
+
+void AdMediation::CloseShown() {
+    std::unique_lock lock(mutex);
+    auto& showing = S().showing;
+    if (!showing) return;
+    const bool rewarded = showing->rewarded;
+    const std::string id = showing->adUnitId;
+    showing.reset();
+    lock.unlock();
+    SdkWorker::Post([rewarded, id] { EventsOf(rewarded).hidden.Raise(id); });
+}
+
+int AdMediation::loadCount() {
+    std::lock_guard lock(mutex);
+    return S().loads;
+}
+
+void AdMediation::Reset() {
+    SdkWorker::Clear();
+    {
+        std::lock_guard lock(mutex);
+        S() = State{};
+    }
+    initializedEvent.Clear();
+    for (FullscreenAdEvents* events : {&interstitialEvents, &rewardedEvents}) {
+        events->loaded.Clear();
+        events->loadFailed.Clear();
+        events->displayFailed.Clear();
+        events->displayed.Clear();
+        events->clicked.Clear();
+        events->hidden.Clear();
+        events->rewardReceived.Clear();
+    }
+    bannerEvents.loaded.Clear();
+    bannerEvents.loadFailed.Clear();
+}
+
+} // namespace engine::sdk

@@ -1,0 +1,147 @@
+#include "engine/sdk/AdOverlay.h"
+
+#include "engine/render/ImGuiLayer.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace engine::sdk {
+
+AdOverlayLayout AdOverlayLayout::For(float width, float height, BannerPosition bannerPosition) {
+    AdOverlayLayout layout;
+    const float unit = std::min(width, height);
+    layout.closeRadius = std::max(18.f, unit * 0.05f);
+    const float margin = layout.closeRadius * 0.6f;
+    layout.closeCentre = {width - margin - layout.closeRadius, height - margin - layout.closeRadius};
+    const float bannerWidth = std::min(width, unit * 0.9f);
+    layout.bannerSize = {bannerWidth, bannerWidth * 0.156f};
+    const float bannerY = bannerPosition == BannerPosition::BottomCenter ? 0.f : height - layout.bannerSize.y;
+    layout.bannerMin = {(width - bannerWidth) * 0.5f, bannerY};
+    return layout;
+}
+
+bool AdOverlayLayout::HitsClose(Vector2 point) const {
+    // A little larger than drawn: fingers are wider than the cross.
+    const Vector2 d = point - closeCentre;
+    return d.x * d.x + d.y * d.y <= closeRadius * closeRadius * 1.44f;
+}
+
+namespace {
+
+ImU32 Rgba(int r, int g, int b, int a = 255) {
+    return IM_COL32(r, g, b, a);
+}
+
+// Screen points (origin bottom left) to ImGui's pixels (origin top left).
+ImVec2 Px(Vector2 p, float height) {
+    return {p.x, height - p.y};
+}
+
+void CentredText(ImDrawList& list, const std::string& text, float pixelSize, bool bold, ImVec2 centre,
+                 ImU32 colour) {
+    const ImVec2 size = ImGuiLayer::CalcTextSize(text, pixelSize, 0.f, bold);
+    list.AddText(ImGuiLayer::FontForSize(pixelSize, bold), pixelSize,
+                 ImVec2(centre.x - size.x * 0.5f, centre.y - size.y * 0.5f), colour, text.c_str());
+}
+
+void DrawFullscreen(ImDrawList& list, const ShownAd& ad, float w, float h) {
+    const AdOverlayLayout layout = AdOverlayLayout::For(w, h, BannerPosition::BottomCenter);
+    const float unit = std::min(w, h);
+    list.AddRectFilledMultiColor(ImVec2(0, 0), ImVec2(w, h), Rgba(24, 32, 78), Rgba(24, 32, 78),
+                                 Rgba(92, 36, 110), Rgba(92, 36, 110));
+
+    // The tag and the countdown along the top.
+    const float top = unit * 0.06f;
+    const std::string tag = "Advertisement";
+    const float tagSize = unit * 0.045f;
+    const ImVec2 tagText = ImGuiLayer::CalcTextSize(tag, tagSize, 0.f, true);
+    list.AddRectFilled(ImVec2(unit * 0.04f, top - tagText.y * 0.5f - 8.f),
+                       ImVec2(unit * 0.04f + tagText.x + 24.f, top + tagText.y * 0.5f + 8.f),
+                       Rgba(255, 204, 64), 8.f);
+    list.AddText(ImGuiLayer::FontForSize(tagSize, true), tagSize,
+                 ImVec2(unit * 0.04f + 12.f, top - tagText.y * 0.5f), Rgba(40, 30, 10), tag.c_str());
+
+    const int seconds = static_cast<int>(std::ceil(ad.remainingSeconds));
+    std::string countdown;
+    if (ad.rewarded)
+        countdown = seconds > 0 ? "Reward in " + std::to_string(seconds) + " s" : "Reward earned!";
+    else
+        countdown = seconds > 0 ? "Ad ends in " + std::to_string(seconds) + " s" : "Ad finished";
+    CentredText(list, countdown, unit * 0.05f, true, ImVec2(w * 0.5f, h * 0.14f), Rgba(255, 255, 255));
+    // Progress of the video under the countdown.
+    const float barLeft = w * 0.15f, barRight = w * 0.85f, barY = h * 0.18f;
+    const float done =
+        ad.durationSeconds > 0.0 ? static_cast<float>(1.0 - ad.remainingSeconds / ad.durationSeconds) : 1.f;
+    list.AddRectFilled(ImVec2(barLeft, barY), ImVec2(barRight, barY + 10.f), Rgba(255, 255, 255, 60), 5.f);
+    list.AddRectFilled(ImVec2(barLeft, barY), ImVec2(barLeft + (barRight - barLeft) * done, barY + 10.f),
+                       Rgba(255, 204, 64), 5.f);
+
+    // The advertised "product": a card with a small landscape, a name and a button.
+    const ImVec2 cardMin(w * 0.1f, h * 0.26f), cardMax(w * 0.9f, h * 0.78f);
+    list.AddRectFilled(cardMin, cardMax, Rgba(250, 248, 255), unit * 0.05f);
+    const ImVec2 skyMin(cardMin.x + 20.f, cardMin.y + 20.f),
+        skyMax(cardMax.x - 20.f, cardMin.y + (cardMax.y - cardMin.y) * 0.55f);
+    list.AddRectFilledMultiColor(skyMin, skyMax, Rgba(120, 200, 255), Rgba(120, 200, 255),
+                                 Rgba(255, 220, 170), Rgba(255, 220, 170));
+    list.AddCircleFilled(
+        ImVec2(skyMax.x - (skyMax.x - skyMin.x) * 0.25f, skyMin.y + (skyMax.y - skyMin.y) * 0.3f),
+        unit * 0.06f, Rgba(255, 236, 120), 32);
+    list.AddTriangleFilled(ImVec2(skyMin.x, skyMax.y),
+                           ImVec2(skyMin.x + (skyMax.x - skyMin.x) * 0.35f, skyMin.y + 60.f),
+                           ImVec2(skyMin.x + (skyMax.x - skyMin.x) * 0.7f, skyMax.y), Rgba(90, 160, 110));
+    list.AddTriangleFilled(ImVec2(skyMin.x + (skyMax.x - skyMin.x) * 0.4f, skyMax.y),
+                           ImVec2(skyMin.x + (skyMax.x - skyMin.x) * 0.72f, skyMin.y + 100.f),
+                           ImVec2(skyMax.x, skyMax.y), Rgba(60, 130, 95));
+    const float cardCentreX = (cardMin.x + cardMax.x) * 0.5f;
+    CentredText(list, "Cloud Garden", unit * 0.075f, true, ImVec2(cardCentreX, skyMax.y + unit * 0.08f),
+                Rgba(40, 40, 70));
+    CentredText(list, "Grow a garden above the clouds", unit * 0.04f, false,
+                ImVec2(cardCentreX, skyMax.y + unit * 0.15f), Rgba(90, 90, 120));
+    const ImVec2 buttonMin(cardCentreX - unit * 0.22f, cardMax.y - unit * 0.17f),
+        buttonMax(cardCentreX + unit * 0.22f, cardMax.y - unit * 0.06f);
+    list.AddRectFilled(buttonMin, buttonMax, Rgba(60, 190, 110), unit * 0.03f);
+    CentredText(list, "PLAY FREE", unit * 0.05f, true,
+                ImVec2(cardCentreX, (buttonMin.y + buttonMax.y) * 0.5f), Rgba(255, 255, 255));
+
+    // The close button.
+    const ImVec2 c = Px(layout.closeCentre, h);
+    const float r = layout.closeRadius;
+    list.AddCircleFilled(c, r, Rgba(0, 0, 0, 160), 32);
+    list.AddCircle(c, r, Rgba(255, 255, 255, 220), 32, 2.f);
+    const float arm = r * 0.42f;
+    list.AddLine(ImVec2(c.x - arm, c.y - arm), ImVec2(c.x + arm, c.y + arm), Rgba(255, 255, 255), 3.f);
+    list.AddLine(ImVec2(c.x - arm, c.y + arm), ImVec2(c.x + arm, c.y - arm), Rgba(255, 255, 255), 3.f);
+}
+
+void DrawBanner(ImDrawList& list, const ShownBanner& banner, float w, float h) {
+    const AdOverlayLayout layout = AdOverlayLayout::For(w, h, banner.position);
+    const ImVec2 min = Px({layout.bannerMin.x, layout.bannerMin.y + layout.bannerSize.y}, h);
+    const ImVec2 max = Px({layout.bannerMin.x + layout.bannerSize.x, layout.bannerMin.y}, h);
+    const Color& bg = banner.background;
+    list.AddRectFilled(min, max, ImGui::ColorConvertFloat4ToU32(ImVec4(bg.r, bg.g, bg.b, bg.a)));
+    const float bh = max.y - min.y;
+    list.AddRectFilled(ImVec2(min.x + bh * 0.15f, min.y + bh * 0.15f),
+                       ImVec2(min.x + bh * 0.85f, max.y - bh * 0.15f), Rgba(120, 200, 255), bh * 0.12f);
+    list.AddText(ImGuiLayer::FontForSize(bh * 0.3f, true), bh * 0.3f, ImVec2(min.x + bh, min.y + bh * 0.14f),
+                 Rgba(255, 255, 255), "Cloud Garden");
+    list.AddText(ImGuiLayer::FontForSize(bh * 0.22f), bh * 0.22f, ImVec2(min.x + bh, min.y + bh * 0.55f),
+                 Rgba(200, 200, 210), "Advertisement");
+    const ImVec2 tagMin(max.x - bh * 1.6f, min.y + bh * 0.25f), tagMax(max.x - bh * 0.2f, max.y - bh * 0.25f);
+    list.AddRectFilled(tagMin, tagMax, Rgba(60, 190, 110), bh * 0.1f);
+    CentredText(list, "OPEN", bh * 0.26f, true,
+                ImVec2((tagMin.x + tagMax.x) * 0.5f, (tagMin.y + tagMax.y) * 0.5f), Rgba(255, 255, 255));
+}
+
+} // namespace
+
+void DrawAdOverlay(const std::optional<ShownAd>& ad, const std::optional<ShownBanner>& banner) {
+    ImDrawList& list = *ImGui::GetForegroundDrawList();
+    const ImVec2 size = ImGui::GetIO().DisplaySize;
+    if (banner && !ad) DrawBanner(list, *banner, size.x, size.y);
+    if (ad) DrawFullscreen(list, *ad, size.x, size.y);
+}
+
+} // namespace engine::sdk

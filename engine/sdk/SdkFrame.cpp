@@ -1,0 +1,69 @@
+#include "engine/sdk/SdkFrame.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/ImGuiLayer.h"
+#include "engine/sdk/AdMediation.h"
+#include "engine/sdk/AdOverlay.h"
+#include "engine/sdk/AnalyticsService.h"
+#include "engine/sdk/Reachability.h"
+#include "engine/sdk/SdkWorker.h"
+#include "engine/sdk/StartupServices.h"
+#include "engine/sdk/UrlOpener.h"
+
+namespace engine::sdk {
+namespace {
+
+class BeginSystem final : public EngineSystem {
+public:
+    void BeginFrame() override {
+        SdkWorker::Advance(Time::unscaledTimeAsDouble());
+        if (!AdMediation::Shown()) return;
+        // A full-screen advertisement covers the game: the pointer is its own this frame.
+        const AdOverlayLayout layout =
+            AdOverlayLayout::For(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()),
+                                 BannerPosition::BottomCenter);
+        bool close = false;
+        for (const Touch& touch : Input::touches())
+            close = close || (touch.phase == TouchPhase::Began && layout.HitsClose(touch.position));
+        Input::ConsumeFrame();
+        if (close) AdMediation::CloseShown();
+    }
+    void OnReset() override {
+        AdMediation::Reset();
+        AnalyticsService::Reset();
+        EngineAnalytics::Reset();
+        SocialNetwork::Reset();
+        InstallAttribution::Reset();
+        UrlOpener::Reset();
+        Reachability::SetOverride(std::nullopt);
+    }
+};
+
+class DrawSystem final : public EngineSystem {
+public:
+    void Render() override {
+        if (Application::isHeadless() || !ImGuiLayer::frameOpen()) return;
+        const auto ad = AdMediation::Shown();
+        const auto banner = AdMediation::ShownBannerStrip();
+        if (ad || banner) DrawAdOverlay(ad, banner);
+    }
+};
+
+BeginSystem beginSystem;
+DrawSystem drawSystem;
+
+} // namespace
+
+void SdkFrame::Install() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Engine::AddSystem(&beginSystem, BeginOrder);
+    Engine::AddSystem(&drawSystem, DrawOrder);
+}
+
+} // namespace engine::sdk
