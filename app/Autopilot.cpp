@@ -26,9 +26,9 @@ using engine::Vector3;
 /// anchor is never pulled along, so the finger stays where it went down.
 constexpr float DragPixels = 8.f;
 /// Closer than this to a hazard (horizontally, metres) the player jumps.
-constexpr float JumpHazardDistance = 1.6f;
+constexpr float JumpHazardDistance = 1.2f;
 /// Within this distance hazards push the chosen direction away from them.
-constexpr float AvoidHazardDistance = 3.f;
+constexpr float AvoidHazardDistance = 2.5f;
 /// Frames of steering with no headway before another rival is chosen.
 constexpr int StuckFrameLimit = 45;
 constexpr int ChaseFrames = 120;

@@ -7,7 +7,10 @@
 
 #include "engine/core/Find.h"
 #include "engine/core/Reflection.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+
+#include <glm/common.hpp>
 
 namespace floatfall {
 
@@ -19,9 +22,19 @@ bool Alive(const engine::GameObject& character) {
     return !hit || !hit->isDie;
 }
 
-void AddTagged(const char* tag, std::vector<engine::Vector3>& out) {
+/// The point of a hazard's box nearest to `point`; its pivot when it is not a box.
+engine::Vector3 NearestPoint(const engine::GameObject& hazard, engine::Vector3 point) {
+    const engine::Transform& t = hazard.transform();
+    const auto* box = hazard.GetComponent<engine::BoxCollider>();
+    if (!box) return t.position();
+    const engine::Vector3 half = box->size * 0.5f;
+    return t.TransformPoint(
+        glm::clamp(t.InverseTransformPoint(point), box->center - half, box->center + half));
+}
+
+void AddTagged(const char* tag, engine::Vector3 player, std::vector<engine::Vector3>& out) {
     for (const engine::GameObject* o : engine::FindGameObjectsWithTag(tag))
-        out.push_back(o->transform().position());
+        out.push_back(NearestPoint(*o, player));
 }
 
 } // namespace
@@ -40,8 +53,8 @@ MatchView LookAtMatch() {
     }
     for (const auto& c : game->characters)
         if (c && c != game->player && Alive(*c)) view.rivals.push_back(c->transform().position());
-    AddTagged("Weapon", view.hazards);
-    AddTagged("TrapTrain", view.hazards);
+    AddTagged("Weapon", view.player, view.hazards);
+    AddTagged("TrapTrain", view.player, view.hazards);
     if (const engine::Camera* camera = engine::Camera::main()) {
         view.cameraForward = camera->transform().forward();
         view.cameraRight = camera->transform().right();

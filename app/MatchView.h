@@ -17,7 +17,7 @@ struct MatchView {
     engine::Vector3 player{0.f};
     /// Every other character still alive.
     std::vector<engine::Vector3> rivals;
-    /// Blades, sweeping weapons and trains.
+    /// The point of each blade, sweeping weapon and train nearest to the player.
     std::vector<engine::Vector3> hazards;
     /// The main camera's axes, which turn a drag on the screen into a walking direction.
     engine::Vector3 cameraForward{0.f, 0.f, 1.f};
