@@ -47,7 +47,8 @@ TEST_F(GameRules, BotsDyingInOrderLeaveThePlayerFirst) {
     EXPECT_EQ(Settings::Coin(), 100);
     EXPECT_TRUE(Celebrates(player));
     // The last death announces itself after the win it caused.
-    EXPECT_EQ(events, (std::vector<std::string>{"CHARACTER_DIE", "CHARACTER_DIE", "MANAGER_WIN", "CHARACTER_DIE"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"CHARACTER_DIE", "CHARACTER_DIE", "MANAGER_WIN", "CHARACTER_DIE"}));
 }
 
 TEST_F(GameRules, PlayerDyingSecondLosesWithThirdPlaceAndTheLastBotWinsLater) {
@@ -72,8 +73,9 @@ TEST_F(GameRules, PlayerDyingAsOneOfTheLastTwoRanksTheBotFirstBeforeTheLoss) {
     Kill(bots[1]);
     int survivorPositionAtLoss = -1;
     tarvix::common::EventDispatcher::Instance().AddListener(
-        EventKey::MANAGER_LOSE,
-        tarvix::common::Listener(this, 99, [&](const auto&) { survivorPositionAtLoss = PositionOf(bots[2]); }));
+        EventKey::MANAGER_LOSE, tarvix::common::Listener(this, 99, [&](const auto&) {
+            survivorPositionAtLoss = PositionOf(bots[2]);
+        }));
     Kill(player);
     EXPECT_EQ(survivorPositionAtLoss, 1);
     EXPECT_EQ(game->Position(), 2);
@@ -108,7 +110,8 @@ TEST_F(GameRules, ADeathOfSomeoneNotAliveIsStillRanked) {
 }
 
 TEST_F(GameRules, BonusByPosition) {
-    const std::pair<int, int> table[] = {{1, 100}, {2, 90}, {5, 60}, {8, 30}, {9, 1}, {13, 1}, {0, 1}, {-1, 1}};
+    const std::pair<int, int> table[] = {{1, 100}, {2, 90}, {5, 60}, {8, 30},
+                                         {9, 1},   {13, 1}, {0, 1},  {-1, 1}};
     for (auto [position, coins] : table)
         EXPECT_EQ(Game::GetBonus(position), coins) << position;
 }
@@ -146,8 +149,9 @@ TEST_F(GameRules, SomeStartsShieldOneBotUntilItDies) {
             bot->GetComponent<TakeHit>()->shield = false;
         if (round == 0) Build(3);
         game->ActiveShieldForBot();
-        const int count = static_cast<int>(std::count_if(
-            bots.begin(), bots.end(), [](engine::GameObject* b) { return b->GetComponent<TakeHit>()->shield; }));
+        const int count = static_cast<int>(std::count_if(bots.begin(), bots.end(), [](engine::GameObject* b) {
+            return b->GetComponent<TakeHit>()->shield;
+        }));
         EXPECT_LE(count, 1);
         shielded += count;
         EXPECT_FALSE(player->GetComponent<TakeHit>()->shield);

@@ -20,16 +20,6 @@ protected:
         return static_cast<int>(std::count_if(sounds.begin(), sounds.end(),
                                               [&](const std::string& s) { return s.rfind(prefix, 0) == 0; }));
     }
-    template <class Done> bool RunUntil(Done done, int frames = 200) {
-        for (int frame = 0; frame < frames && !done(); ++frame)
-            Steps(1);
-        return done();
-    }
-    static void ExpectNear(const Vector3& actual, const Vector3& expected, const char* what) {
-        EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
-        EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
-        EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
-    }
     /// A hazard box on `layer` tagged `tag`, far away until the test moves it.
     static GameObject* Hazard(const std::string& tag, int layer) {
         GameObject* o = GameObject::Create(tag);
@@ -70,7 +60,7 @@ TEST_F(JumpTest, AStandingPlayerTapsAndJumpsStraightUpOnceUntilItLands) {
     EXPECT_GE(player.animator->GetFloat("Idle"), 0.f);
 
     // Landing on "Ground": grounded again, the agent back, the smoke and the landing sound.
-    ASSERT_TRUE(RunUntil([&] { return player.jump->isGrounded; }));
+    ASSERT_TRUE(RunUntil([&] { return player.jump->isGrounded; }, 4.f));
     EXPECT_TRUE(player.agent->enabled());
     EXPECT_TRUE(smoke->isPlaying());
     EXPECT_EQ(Count(Sounds(), "sounds/ground"), 1);

@@ -34,14 +34,6 @@ protected:
         ASSERT_TRUE(bot.jump->isGrounded);
     }
     static void StartMatch() { EventDispatcher::Instance().Dispatch(EventKey::MANAGER_STARTGAME); }
-    /// Runs frames until `done` holds or `seconds` have passed; false on time-out.
-    template <class Done> bool RunUntil(Done done, float seconds) {
-        for (int frame = 0; frame < static_cast<int>(seconds / Dt); ++frame) {
-            if (done()) return true;
-            Steps(1);
-        }
-        return done();
-    }
 
     CharacterRig bot;
     EnemyMover* mover = nullptr;

@@ -103,6 +103,17 @@ protected:
         return game;
     }
     void Steps(int count) { Frames(count, Dt); }
+    /// Runs frames until `done` holds or `seconds` have passed; false on time-out.
+    template <class Done> bool RunUntil(Done done, float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds / Dt) && !done(); ++frame)
+            Steps(1);
+        return done();
+    }
+    static void ExpectNear(const engine::Vector3& actual, const engine::Vector3& expected, const char* what) {
+        EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
+        EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
+        EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
+    }
 
     /// A static box whose top face is centred on `top`, tagged "Ground" unless told otherwise.
     static engine::GameObject* Platform(const std::string& name, const engine::Vector3& top,

@@ -24,12 +24,6 @@ protected:
         return Normalized(view.forward() * screen.y + view.right() * screen.x) * player.agent->speed;
     }
 
-    static void ExpectNear(const Vector3& actual, const Vector3& expected, const char* what) {
-        EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
-        EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
-        EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
-    }
-
     const Vector2 start{270.f, 300.f};
     CharacterRig player;
     floatfall::PlayerMover* mover = nullptr;
@@ -74,9 +68,7 @@ TEST_F(PlayerMoverTest, ShortAndLongDragsWalkAtFullSpeedAndOnlyLongOnesPullTheAn
         ScriptedInput::Release();
         Steps(2);
         // Each case jumped on release; land again before the next one.
-        for (int frame = 0; frame < 200 && !player.jump->isGrounded; ++frame)
-            Steps(1);
-        ASSERT_TRUE(player.jump->isGrounded);
+        ASSERT_TRUE(RunUntil([&] { return player.jump->isGrounded; }, 4.f));
     }
 }
 
@@ -112,9 +104,7 @@ TEST_F(PlayerMoverTest, ReleaseJumpsAlongTheLastWalkAndTheNextTapJumpsStraightUp
     EXPECT_FALSE(player.agent->enabled());
     ExpectNear(mover->moveDirection, Walk({1.f, 0.f}), "kept while airborne");
 
-    for (int frame = 0; frame < 200 && !player.jump->isGrounded; ++frame)
-        Steps(1);
-    ASSERT_TRUE(player.jump->isGrounded);
+    ASSERT_TRUE(RunUntil([&] { return player.jump->isGrounded; }, 4.f));
     ASSERT_TRUE(player.agent->enabled()) << "landing hands the character back to its agent";
     Steps(1);
     EXPECT_EQ(player.animation(), 0) << "standing once landed with no finger down";

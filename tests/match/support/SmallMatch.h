@@ -12,7 +12,15 @@
 #include "framework/manager/GameManager.h"
 #include "tests/support/EngineTest.h"
 
+#include "framework/sound/SoundController.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/TextMesh3D.h"
 
 #include <string>
@@ -27,6 +35,10 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         tarvix::common::EventDispatcher::ClearAll();
+        // A table of cases runs TearDown and SetUp between its rows.
+        bots.clear();
+        events.clear();
+        made = 0;
     }
     void TearDown() override {
         tarvix::common::EventDispatcher::ClearAll();
@@ -36,6 +48,7 @@ protected:
     /// Builds the match with `bots` bots (all joined after one frame) and, unless told otherwise,
     /// starts it.
     void Build(int bots, bool start = true) {
+        MakeSound();
         engine::GameObject* rootObject = engine::GameObject::Create("GameManager");
         rootObject->SetActive(false);
         root = rootObject->AddComponent<tarvix::common::GameManager>();
@@ -45,17 +58,28 @@ protected:
         game->player = player;
         rootObject->SetActive(true);
         for (int i = 0; i < bots; ++i)
-            this->bots.push_back(MakeCharacter<floatfall::Enemy, floatfall::TakeHit>("Bot" + std::to_string(i)));
+            this->bots.push_back(
+                MakeCharacter<floatfall::Enemy, floatfall::TakeHit>("Bot" + std::to_string(i)));
         game->allPlayer = bots + 1;
         Frames(1);
         if (start) root->StartGame();
     }
 
-    /// A character as the templates make it: animation facade, character, jump, hit and a name tag.
+    /// A character as the templates make it, 3 m from the one made before: a weightless body with
+    /// its capsule, an agent, the animation facade, character, jump, hit and a name tag.
     template <class CharacterType, class HitType> engine::GameObject* MakeCharacter(const std::string& name) {
         engine::GameObject* o = engine::GameObject::Create(name);
         o->SetTag("Player");
         o->SetLayer(floatfall::TakeHit::CharacterLayer);
+        o->transform().SetPosition({3.f * static_cast<float>(made++), 0.f, 0.f});
+        auto* body = o->AddComponent<engine::Rigidbody>();
+        body->useGravity = false;
+        body->constraints = engine::RigidbodyConstraints::FreezeRotation;
+        auto* capsule = o->AddComponent<engine::CapsuleCollider>();
+        capsule->center = {0.f, 0.9f, 0.f};
+        capsule->radius = 0.4f;
+        capsule->height = 1.8f;
+        o->AddComponent<engine::NavMeshAgent>();
         o->AddComponent<floatfall::CharacterAnimation>();
         auto* character = o->AddComponent<CharacterType>();
         character->name =
@@ -64,6 +88,18 @@ protected:
         o->AddComponent<HitType>();
         return o;
     }
+
+    /// The sound controller the game plays through, so that what is played is recorded.
+    static void MakeSound() {
+        engine::GameObject* o = engine::GameObject::Create("SoundController");
+        o->SetActive(false);
+        auto* controller = o->AddComponent<tarvix::common::SoundController>();
+        controller->music = o->AddComponent<engine::AudioSource>();
+        controller->sfx = o->AddComponent<engine::AudioSource>();
+        o->SetActive(true);
+    }
+    /// How often `clip` ("sounds/win") has been played.
+    static int Played(const std::string& clip);
 
     /// A scripted death as a weapon deals it: the death, then the character is hidden.
     static void Kill(engine::GameObject* character) {
@@ -88,6 +124,14 @@ protected:
     engine::GameObject* player = nullptr;
     std::vector<engine::GameObject*> bots;
     std::vector<std::string> events;
+    int made = 0;
 };
+
+inline int SmallMatch::Played(const std::string& clip) {
+    int n = 0;
+    for (const auto& p : engine::AudioSystem::Recorded())
+        n += p.clip == clip;
+    return n;
+}
 
 } // namespace matchtest
