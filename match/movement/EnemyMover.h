@@ -18,9 +18,6 @@ public:
     /// The scene's player mover; nothing reads it.
     engine::Ref<PlayerMover> player;
 
-    /// Remaining distance (m) below which a walk counts as finished.
-    static constexpr float ArrivedDistance = 0.1f;
-
     void OnUpdate() override { Rotation(); }
     /// Starts the wandering routine (on the match start).
     void StartGame();

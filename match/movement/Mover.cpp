@@ -50,7 +50,7 @@ void Mover::Rotation() {
     if (!a || !a->isActiveAndEnabled() || !a->isOnNavMesh()) return;
     engine::Transform& self = transform();
     const engine::Vector3 position = self.position();
-    if (!a->isStopped && a->remainingDistance() >= 0.1f) {
+    if (!a->isStopped && a->remainingDistance() >= ArrivedDistance) {
         moveDirection = a->steeringTarget() - position;
         const engine::Vector3 facing(moveDirection.x, 0.f, moveDirection.z);
         if (facing != engine::Vector3(0.f) && characterAnimation) characterAnimation->RotationBody(facing);

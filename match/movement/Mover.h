@@ -27,6 +27,9 @@ public:
     /// Layers whose colliders count as ground under the character.
     engine::LayerMask platformLayer;
 
+    /// Remaining distance (m) below which a walk counts as finished.
+    static constexpr float ArrivedDistance = 0.1f;
+
     const engine::Vector3& MoveDirection() const { return moveDirection; }
     void SetMoveDirection(const engine::Vector3& value) { moveDirection = value; }
 

@@ -40,7 +40,9 @@ bool PlayerMover::IsMoving() const {
 }
 
 void PlayerMover::OnEnable() {
-    StartCoroutine(OnControlUpdate());
+    // Switching the component off keeps its routine running; one steering routine at a time.
+    if (control_) StopCoroutine(control_);
+    control_ = StartCoroutine(OnControlUpdate());
 }
 
 engine::Routine PlayerMover::OnControlUpdate() {

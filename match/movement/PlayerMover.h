@@ -43,6 +43,8 @@ private:
     engine::Routine OnControlUpdate();
     /// A press of the primary pointer in this frame sets the anchor, in every game state.
     void ArmPointer();
+
+    engine::Coroutine control_;
 };
 
 } // namespace floatfall

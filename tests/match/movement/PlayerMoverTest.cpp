@@ -174,3 +174,22 @@ TEST_F(PlayerMoverTest, NothingWalksOutsideAMatchOrWithTheAgentOff) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PlayerMoverTest, SwitchingTheMoverOffAndOnKeepsOneSteeringStepPerFrame) {
+    mover->SetEnabled(false);
+    mover->SetEnabled(true);
+    Play();
+    ScriptedInput::Press(start);
+    Steps(1);
+    ScriptedInput::Move(start + Vector2(0.f, 30.f));
+    Steps(1);
+    const Vector3 before = player.position();
+    Steps(1);
+    const Vector3 step = player.position() - before;
+    EXPECT_NEAR(glm::length(Vector2(step.x, step.z)),
+                glm::length(Vector2(mover->moveDirection.x, mover->moveDirection.z)) * Dt, 1e-3f);
+}
+
+} // namespace
