@@ -25,8 +25,10 @@ using engine::Vector3;
 /// Drag length in pixels: long enough to walk at full speed, short enough that the steering
 /// anchor is never pulled along, so the finger stays where it went down.
 constexpr float DragPixels = 8.f;
-/// Closer than this to a hazard (horizontally, metres) the player jumps.
+/// Closer than this to a hazard that comes at it (horizontally, metres) the player jumps.
 constexpr float JumpHazardDistance = 1.2f;
+/// A hazard that closes in by more than this per frame beyond the player's own walk is coming.
+constexpr float HazardApproachMetres = 0.005f;
 /// Within this distance hazards push the chosen direction away from them.
 constexpr float AvoidHazardDistance = 2.5f;
 /// Frames of steering with no headway before another rival is chosen.
@@ -98,13 +100,23 @@ void Autopilot::Release() {
 }
 
 bool Autopilot::TapPopups() {
+    // A popup stays up after its button was tapped (the revive popup waits for the advertisement):
+    // it is not tapped again until it has gone.
+    if (const engine::Button* last = tapped_.get(); last && last->isActiveAndEnabled()) return false;
+    tapped_ = nullptr;
     // The revive popup: the player comes back the first time, and declines after that, so a
     // match sees both ways out.
-    engine::Button* revive = FindButton("Revive");
-    engine::Button* decline = revive ? FindButton("Lose") : nullptr;
-    engine::Button* choice = revive && (revivesTapped_ == 0 || !decline) ? revive : decline;
+    engine::Button* choice = nullptr;
+    if (engine::Button* revive = FindButton("Revive")) {
+        engine::Button* decline = FindButton("Lose");
+        choice = revivesTapped_ == 0 || !decline ? revive : decline;
+        if (choice == revive) ++revivesTapped_;
+    }
+    // A message ("Ads not load!") is acknowledged, a consent request accepted.
+    if (!choice) choice = FindButton("Yes");
+    if (!choice) choice = FindButton("Agrees");
     if (!choice) return false;
-    if (choice == revive) ++revivesTapped_;
+    tapped_ = choice;
     Release();
     engine::ScriptedInput::Tap(ScreenCentre(*choice));
     return true;
@@ -121,10 +133,12 @@ void Autopilot::Steer(const MatchView& view) {
         engine::ScriptedInput::Press(pressPoint_);
         fingerDown_ = true;
         lastPlayer_ = view.player;
+        hazardGaps_.clear();
         return;
     }
+    const bool jump = HazardComing(view);
     TrackHeadway(view, direction);
-    if (HazardClose(view)) {
+    if (jump) {
         Release();
         framesToWait_ = FramesAfterJump;
         return;
@@ -150,22 +164,43 @@ Vector3 Autopilot::ChooseDirection(const MatchView& view) {
     }
     Vector3 want = Flat(view.rivals[target] - view.player);
     if (glm::length(want) > 1e-4f) want = glm::normalize(want);
+    // Near a hazard, lean away from it and mostly sideways, so that a blade in the way is walked
+    // around rather than stood in front of.
+    Vector3 steer = want;
     for (const Vector3& hazard : view.hazards) {
         const Vector3 away = Flat(view.player - hazard);
         const float d = glm::length(away);
-        if (d > 1e-4f && d < AvoidHazardDistance)
-            want += away / d * (2.f * (AvoidHazardDistance - d) / AvoidHazardDistance);
+        if (d < 1e-4f || d >= AvoidHazardDistance) continue;
+        const Vector3 out = away / d;
+        // The side away from the hazard, or, with the hazard straight ahead, the side taken last,
+        // so that the way round does not flip from frame to frame.
+        const Vector3 side = Vector3(-want.z, 0.f, want.x) * static_cast<float>(sideSign_);
+        if (glm::dot(side, out) < -0.3f) sideSign_ = -sideSign_;
+        const Vector3 around = Vector3(-want.z, 0.f, want.x) * static_cast<float>(sideSign_);
+        const float weight = 2.f * (AvoidHazardDistance - d) / AvoidHazardDistance;
+        steer += (out * 0.5f + around) * weight;
     }
-    return glm::length(want) > 1e-4f ? glm::normalize(want) : Vector3(0.f);
+    return glm::length(steer) > 1e-4f ? glm::normalize(steer) : Vector3(0.f);
 }
 
-bool Autopilot::HazardClose(const MatchView& view) const {
-    if (!view.playerGrounded) return false;
-    for (const Vector3& hazard : view.hazards) {
-        const Vector3 d = view.player - hazard;
-        if (glm::length(Flat(d)) < JumpHazardDistance && std::abs(d.y) < 2.f) return true;
+bool Autopilot::HazardComing(const MatchView& view) {
+    // A hazard is coming when the gap to it shrinks by more than the player's own walk explains:
+    // blades that turn and trains, not a blade lying still, which steering keeps clear of.
+    const Vector3 walked = Flat(view.player - lastPlayer_);
+    const bool sameHazards = hazardGaps_.size() == view.hazards.size();
+    bool coming = false;
+    for (std::size_t i = 0; i < view.hazards.size(); ++i) {
+        const Vector3 away = Flat(view.player - view.hazards[i]);
+        const float gap = glm::length(away);
+        if (sameHazards && gap < JumpHazardDistance && std::abs(view.player.y - view.hazards[i].y) < 2.f) {
+            const float ownApproach = gap > 1e-4f ? -glm::dot(walked, away / gap) : 0.f;
+            if (hazardGaps_[i] - gap - ownApproach > HazardApproachMetres) coming = true;
+        }
     }
-    return false;
+    hazardGaps_.resize(view.hazards.size());
+    for (std::size_t i = 0; i < view.hazards.size(); ++i)
+        hazardGaps_[i] = glm::length(Flat(view.player - view.hazards[i]));
+    return coming && view.playerGrounded;
 }
 
 void Autopilot::TrackHeadway(const MatchView& view, Vector3 direction) {

@@ -1,18 +1,28 @@
 #pragma once
 
 #include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 
 #include <cstdint>
 #include <random>
+#include <vector>
 
 namespace floatfall {
 
 struct MatchView;
 
+}
+
+namespace engine {
+class Button;
+}
+
+namespace floatfall {
+
 /// Plays the match as a person would, through the scripted touch input only: it holds a finger
 /// down and drags it toward a chosen rival to push it off its platform, steers clear of blades and
-/// trains, lifts the finger to jump when one comes close or when it is stuck at an edge, and taps
-/// the buttons of popups (the revive popup: revive the first time, decline after that). It keeps
+/// trains, lifts the finger to jump when one comes close, and taps the buttons of popups (the
+/// revive popup: revive the first time, decline after that; messages: OK; consent: agree). It keeps
 /// its own random generator, so it never shifts the game's sequence.
 class Autopilot {
 public:
@@ -27,8 +37,8 @@ private:
     void Steer(const MatchView& view);
     /// The world direction to walk in: toward the chosen rival, away from near hazards.
     engine::Vector3 ChooseDirection(const MatchView& view);
-    /// A blade or a train is close enough to jump over.
-    bool HazardClose(const MatchView& view) const;
+    /// A blade or a train is coming close: time to jump over it.
+    bool HazardComing(const MatchView& view);
     /// Notices steering that gets nowhere and then picks another rival for a while.
     void TrackHeadway(const MatchView& view, engine::Vector3 direction);
     /// Taps a popup button if one is showing; true when it did.
@@ -43,6 +53,9 @@ private:
     int chosenRival_ = -1; // a rival picked after getting stuck, instead of the nearest
     int chosenFrames_ = 0; // frames left to chase it
     int revivesTapped_ = 0;
+    int sideSign_ = 1;                   // which way round a hazard straight ahead is walked
+    std::vector<float> hazardGaps_;      // distance to each hazard after the previous frame
+    engine::Ref<engine::Button> tapped_; // the last button tapped, while its popup is up
 };
 
 } // namespace floatfall
