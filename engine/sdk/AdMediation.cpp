@@ -30,6 +30,7 @@ struct Showing {
     double startSeconds = 0.0;
     double durationSeconds = 0.0;
     unsigned long long token = 0;
+    bool paid = false;
 };
 
 struct State {
@@ -119,9 +120,13 @@ bool EndShow(unsigned long long token) {
     return true;
 }
 
-bool StillShowing(unsigned long long token) {
+// True once for the show with `token`, while it is on screen and not yet paid.
+bool TakeReward(unsigned long long token) {
     std::lock_guard lock(mutex);
-    return S().showing && S().showing->token == token;
+    auto& showing = S().showing;
+    if (!showing || showing->token != token || showing->paid) return false;
+    showing->paid = true;
+    return true;
 }
 
 void ShowFullscreen(bool rewarded, const std::string& id) {
@@ -147,7 +152,7 @@ void ShowFullscreen(bool rewarded, const std::string& id) {
     if (rewarded && (s.windowed || s.config.watch == WatchMode::Full)) {
         SdkWorker::Post(
             [token, id] {
-                if (StillShowing(token)) rewardedEvents.rewardReceived.Raise(id, AdReward{"coins", 1});
+                if (TakeReward(token)) rewardedEvents.rewardReceived.Raise(id, AdReward{"coins", 1});
             },
             duration);
     }
@@ -312,8 +317,12 @@ void AdMediation::CloseShown() {
     if (!showing) return;
     const bool rewarded = showing->rewarded;
     const std::string id = showing->adUnitId;
+    // Watched to the end but the worker has not paid yet: the reward still comes before the close.
+    const bool owed =
+        rewarded && !showing->paid && SdkWorker::Now() - showing->startSeconds >= showing->durationSeconds;
     showing.reset();
     lock.unlock();
+    if (owed) SdkWorker::Post([id] { rewardedEvents.rewardReceived.Raise(id, AdReward{"coins", 1}); });
     SdkWorker::Post([rewarded, id] { EventsOf(rewarded).hidden.Raise(id); });
 }
 

@@ -8,6 +8,8 @@
 #include "match/loading/UserPoints.h"
 #include "match/resources/GameResource.h"
 
+#include "ads/analytics/Analytics.h"
+
 #include "framework/events/EventDispatcher.h"
 #include "framework/manager/GameManager.h"
 #include "framework/settings/Settings.h"
@@ -107,6 +109,8 @@ void Game::StartGame() {
     Settings::SetCurrentLevel(Settings::CurrentLevel() + 1);
     playAgainCount += 1;
     ActiveShieldForBot();
+    ir::Analytics::LogEvent("level_start", {{"level", Settings::CurrentLevel()}});
+    ir::Analytics::SendNow();
 }
 
 void Game::Win() {
@@ -117,6 +121,7 @@ void Game::Win() {
     SoundManager::Instance().PlayWin();
     RewardCount();
     AddLeaderBoard(player.get());
+    ReportFinish("win");
 }
 
 void Game::Lose() {
@@ -124,6 +129,13 @@ void Game::Lose() {
     Settings::AddCoin(Bonus());
     SoundManager::Instance().PlayLose();
     RewardCount();
+    ReportFinish("lose");
+}
+
+void Game::ReportFinish(const std::string& result) const {
+    ir::Analytics::LogEvent(
+        "level_finish", {{"level", Settings::CurrentLevel()}, {"position", Position()}, {"result", result}});
+    ir::Analytics::SendNow();
 }
 
 void Game::AddCharacter(engine::GameObject* c) {

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
+#include <string>
 #include <vector>
 
 namespace floatfall {
@@ -79,6 +80,8 @@ public:
     void Start() override;
 
 private:
+    /// "level_finish" with the level, the player's position and `result`, sent at once.
+    void ReportFinish(const std::string& result) const;
     /// Steps 1–11 of the match set-up.
     void SetUp();
     /// A random alive bot (the player excluded), or null when there is none.

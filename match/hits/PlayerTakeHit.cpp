@@ -2,6 +2,9 @@
 
 #include "match/game/Game.h"
 
+#include "ads/units/Media.h"
+
+#include "framework/frames/StackUI.h"
 #include "framework/manager/GameManager.h"
 
 #include "engine/core/Reflection.h"
@@ -23,9 +26,15 @@ void PlayerTakeHit::Die() {
     GameManager* root = GameManager::Instance();
     if (!root || !root->IsState(GameState::Playing)) return;
     TakeHit::Die();
-    // No advertisement system is part of the game yet, so no rewarded advertisement is ever ready
-    // and no revive can be offered: the death loses the match.
-    root->Lose();
+    const Game* game = Game::Instance();
+    const int alive = game ? game->Alive() : 0;
+    tarvix::common::StackUI* frames = tarvix::common::StackUI::Instance();
+    if (!Media::RewardedLoaded() || alive < MinAliveForRevive || !frames) {
+        root->Lose();
+        return;
+    }
+    // The match keeps running under the popup until its countdown freezes it.
+    if (!frames->Show(RevivePopupName, {}, false, true)) root->Lose();
 }
 
 } // namespace floatfall

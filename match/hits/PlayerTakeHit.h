@@ -14,6 +14,8 @@ public:
 
     /// Fewest characters left alive (the player removed) for a revive to be offered.
     static constexpr int MinAliveForRevive = 3;
+    /// The frame that offers the revive (its template is "RevivePopup/RevivePopup").
+    static constexpr const char* RevivePopupName = "RevivePopup";
 };
 
 } // namespace floatfall

@@ -147,3 +147,34 @@ TEST_F(AdsTest, SdkEventsArriveOnTheWorkerAndActionsRunOnTheMainThread) {
     for (std::thread::id id : eventThreads)
         EXPECT_NE(id, mainThread);
 }
+
+TEST_F(AdsTest, FreeRunningEventsNeverReachGameCodeOffTheMainThread) {
+    // The window's mode: the worker delivers each event as soon as it is due, while frames go on.
+    engine::sdk::SdkWorker::SetMode(engine::sdk::SdkWorker::Mode::FreeRunning);
+    ConfigureAds("fill=0.5,latency=0.05,display-fail=0.2,watch=full");
+    const std::thread::id mainThread = std::this_thread::get_id();
+    MediatedRewarded unit("rewarded");
+    unit.Initialize();
+    int shows = 0, completes = 0, fails = 0, offMain = 0;
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        if (unit.IsLoaded()) {
+            ++shows;
+            unit.Show(
+                [&] {
+                    ++completes;
+                    offMain += std::this_thread::get_id() != mainThread;
+                },
+                [&] {
+                    ++fails;
+                    offMain += std::this_thread::get_id() != mainThread;
+                });
+        }
+        Frames(1, 0.1f);
+    }
+    engine::sdk::SdkWorker::SetMode(engine::sdk::SdkWorker::Mode::Lockstep);
+    EXPECT_GT(shows, 3);
+    EXPECT_GT(completes, 0);
+    EXPECT_GT(fails, 0);
+    EXPECT_LE(completes, shows);
+    EXPECT_EQ(offMain, 0);
+}

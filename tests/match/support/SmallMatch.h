@@ -29,11 +29,14 @@
 namespace matchtest {
 
 /// A match without an arena: a root manager with the match controller, the player and `bots`
-/// bots that join as they start. Deaths and touches are scripted by the tests.
-class SmallMatch : public testsupport::EngineTest {
+/// bots that join as they start. Deaths and touches are scripted by the tests. `Base` is the
+/// engine fixture underneath (one with the advertisement stand-ins, for the revive).
+template <class Base = testsupport::EngineTest> class SmallMatchOn : public Base {
 protected:
+    using Base::Frames;
+
     void SetUp() override {
-        EngineTest::SetUp();
+        Base::SetUp();
         tarvix::common::EventDispatcher::ClearAll();
         // A table of cases runs TearDown and SetUp between its rows.
         bots.clear();
@@ -42,7 +45,7 @@ protected:
     }
     void TearDown() override {
         tarvix::common::EventDispatcher::ClearAll();
-        EngineTest::TearDown();
+        Base::TearDown();
     }
 
     /// Builds the match with `bots` bots (all joined after one frame) and, unless told otherwise,
@@ -127,7 +130,9 @@ protected:
     int made = 0;
 };
 
-inline int SmallMatch::Played(const std::string& clip) {
+using SmallMatch = SmallMatchOn<>;
+
+template <class Base> int SmallMatchOn<Base>::Played(const std::string& clip) {
     int n = 0;
     for (const auto& p : engine::AudioSystem::Recorded())
         n += p.clip == clip;
