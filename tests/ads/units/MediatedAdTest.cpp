@@ -156,7 +156,8 @@ TEST_F(AdsTest, FreeRunningEventsNeverReachGameCodeOffTheMainThread) {
     MediatedRewarded unit("rewarded");
     unit.Initialize();
     int shows = 0, completes = 0, fails = 0, offMain = 0;
-    for (int frame = 0; frame < 60 * 60; ++frame) {
+    // How far the worker gets per frame depends on the machine: play until both outcomes were seen.
+    for (int frame = 0; frame < 200000 && (completes < 3 || fails < 1); ++frame) {
         if (unit.IsLoaded()) {
             ++shows;
             unit.Show(
@@ -170,11 +171,11 @@ TEST_F(AdsTest, FreeRunningEventsNeverReachGameCodeOffTheMainThread) {
                 });
         }
         Frames(1, 0.1f);
+        std::this_thread::yield();
     }
     engine::sdk::SdkWorker::SetMode(engine::sdk::SdkWorker::Mode::Lockstep);
-    EXPECT_GT(shows, 3);
-    EXPECT_GT(completes, 0);
-    EXPECT_GT(fails, 0);
+    EXPECT_GE(completes, 3);
+    EXPECT_GE(fails, 1);
     EXPECT_LE(completes, shows);
     EXPECT_EQ(offMain, 0);
 }
