@@ -2,10 +2,13 @@
 
 #include "app/MatchView.h"
 
+#include "framework/utilities/RippleButton.h"
+
 #include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
@@ -33,6 +36,10 @@ constexpr float HazardApproachMetres = 0.005f;
 constexpr float AvoidHazardDistance = 2.5f;
 /// Frames of steering with no headway before another rival is chosen.
 constexpr int StuckFrameLimit = 45;
+/// A corner of the walk closer than this is passed: steer for the next one.
+constexpr float CornerReachedMetres = 0.2f;
+/// Added to the distance of a rival that cannot be walked to when choosing whom to chase.
+constexpr float UnreachablePenalty = 1000.f;
 constexpr int ChaseFrames = 120;
 constexpr int FramesAfterJump = 20;
 constexpr int FramesAfterTap = 10;
@@ -43,6 +50,35 @@ Vector3 Flat(Vector3 v) {
 
 /// The screen drag that walks the player along the horizontal world `direction`: the mover
 /// walks along camera forward × drag.y + camera right × drag.x.
+/// How the player gets to a point: the next corner of the walk there over the navigation mesh, or
+/// the point itself when it cannot be walked to.
+struct Route {
+    Vector3 toward{0.f};
+    bool reachable = false;
+    float length = 0.f; // metres, along the walk (straight when not reachable)
+};
+
+Route RouteTo(Vector3 from, Vector3 to) {
+    Route route;
+    route.toward = to;
+    route.length = glm::length(Flat(to - from));
+    engine::NavMeshPath path;
+    if (!engine::NavMesh::CalculatePath(from, to, engine::NavMesh::AllAreas, path) ||
+        path.status != engine::NavMeshPathStatus::PathComplete || path.corners.empty())
+        return route;
+    route.reachable = true;
+    route.length = 0.f;
+    bool next = false;
+    for (std::size_t i = 1; i < path.corners.size(); ++i) {
+        route.length += glm::length(Flat(path.corners[i] - path.corners[i - 1]));
+        if (!next && glm::length(Flat(path.corners[i] - from)) > CornerReachedMetres) {
+            route.toward = path.corners[i];
+            next = true;
+        }
+    }
+    return route;
+}
+
 Vector2 DragFor(Vector3 direction, const MatchView& view) {
     const Vector3 f = Flat(view.cameraForward);
     const Vector3 r = Flat(view.cameraRight);
@@ -57,17 +93,24 @@ Vector2 DragFor(Vector3 direction, const MatchView& view) {
     return length > 1e-6f ? drag * (DragPixels / length) : Vector2(0.f);
 }
 
-/// The visible, usable button whose designer action is `method`, or null.
-engine::Button* FindButton(std::string_view method) {
-    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
-        if (!button->isActiveAndEnabled() || !button->IsInteractable()) continue;
-        for (const engine::PersistentCall& call : button->onClick.persistentCalls)
-            if (call.target && call.method == method) return button;
-    }
+bool CallsAction(const engine::UiEvent<>& onClick, std::string_view method) {
+    for (const engine::PersistentCall& call : onClick.persistentCalls)
+        if (call.target && call.method == method) return true;
+    return false;
+}
+
+/// The visible, usable button (either kind) whose designer action is `method`, or null.
+engine::Behaviour* FindButton(std::string_view method) {
+    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>())
+        if (button->isActiveAndEnabled() && button->IsInteractable() && CallsAction(button->onClick, method))
+            return button;
+    for (tarvix::common::RippleButton* button : engine::FindObjectsOfType<tarvix::common::RippleButton>())
+        if (button->isActiveAndEnabled() && button->interactable && CallsAction(button->onClick, method))
+            return button;
     return nullptr;
 }
 
-Vector2 ScreenCentre(const engine::Button& button) {
+Vector2 ScreenCentre(const engine::Behaviour& button) {
     const auto* rect = button.gameObject().GetComponent<engine::RectTransform>();
     return rect ? rect->worldRect().center() : Vector2(0.f);
 }
@@ -102,13 +145,13 @@ void Autopilot::Release() {
 bool Autopilot::TapPopups() {
     // A popup stays up after its button was tapped (the revive popup waits for the advertisement):
     // it is not tapped again until it has gone.
-    if (const engine::Button* last = tapped_.get(); last && last->isActiveAndEnabled()) return false;
+    if (const engine::Behaviour* last = tapped_.get(); last && last->isActiveAndEnabled()) return false;
     tapped_ = nullptr;
     // The revive popup: the player comes back the first time, and declines after that, so a
     // match sees both ways out.
-    engine::Button* choice = nullptr;
-    if (engine::Button* revive = FindButton("Revive")) {
-        engine::Button* decline = FindButton("Lose");
+    engine::Behaviour* choice = nullptr;
+    if (engine::Behaviour* revive = FindButton("Revive")) {
+        engine::Behaviour* decline = FindButton("Lose");
         choice = revivesTapped_ == 0 || !decline ? revive : decline;
         if (choice == revive) ++revivesTapped_;
     }
@@ -136,9 +179,10 @@ void Autopilot::Steer(const MatchView& view) {
         hazardGaps_.clear();
         return;
     }
-    const bool jump = HazardComing(view);
-    TrackHeadway(view, direction);
-    if (jump) {
+    const bool hazard = HazardComing(view);
+    const bool leap = TrackHeadway(view, direction);
+    if (hazard || leap) {
+        // Lifting the finger jumps along the way just walked.
         Release();
         framesToWait_ = FramesAfterJump;
         return;
@@ -149,21 +193,26 @@ void Autopilot::Steer(const MatchView& view) {
 Vector3 Autopilot::ChooseDirection(const MatchView& view) {
     if (view.rivals.empty()) return Vector3(0.f);
     if (chosenFrames_ > 0) --chosenFrames_;
-    int target = -1;
-    if (chosenFrames_ > 0 && chosenRival_ < static_cast<int>(view.rivals.size())) {
-        target = chosenRival_;
-    } else {
-        float nearest = std::numeric_limits<float>::max();
-        for (int i = 0; i < static_cast<int>(view.rivals.size()); ++i) {
-            const float d = glm::length(Flat(view.rivals[i] - view.player));
-            if (d < nearest) {
-                nearest = d;
-                target = i;
-            }
+    Route best;
+    float bestCost = std::numeric_limits<float>::max();
+    for (int i = 0; i < static_cast<int>(view.rivals.size()); ++i) {
+        if (chosenFrames_ > 0 && chosenRival_ < static_cast<int>(view.rivals.size()) && i != chosenRival_)
+            continue;
+        const Route route = RouteTo(view.player, view.rivals[i]);
+        // A rival that can be walked to beats one across the water, however close that one is.
+        const float cost = route.reachable ? route.length : UnreachablePenalty + route.length;
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = route;
         }
     }
-    Vector3 want = Flat(view.rivals[target] - view.player);
+    targetReachable_ = best.reachable;
+    Vector3 want = Flat(best.toward - view.player);
     if (glm::length(want) > 1e-4f) want = glm::normalize(want);
+    return AvoidHazards(want, view);
+}
+
+Vector3 Autopilot::AvoidHazards(Vector3 want, const MatchView& view) {
     // Near a hazard, lean away from it and mostly sideways, so that a blade in the way is walked
     // around rather than stood in front of.
     Vector3 steer = want;
@@ -203,15 +252,19 @@ bool Autopilot::HazardComing(const MatchView& view) {
     return coming && view.playerGrounded;
 }
 
-void Autopilot::TrackHeadway(const MatchView& view, Vector3 direction) {
-    // Pushing against an edge or a rival that does not give way: chase someone else for a while.
+bool Autopilot::TrackHeadway(const MatchView& view, Vector3 direction) {
     const bool moved = glm::length(Flat(view.player - lastPlayer_)) > 0.01f;
     lastPlayer_ = view.player;
     stuckFrames_ = (moved || direction == Vector3(0.f)) ? 0 : stuckFrames_ + 1;
-    if (stuckFrames_ < StuckFrameLimit || view.rivals.empty()) return;
+    if (stuckFrames_ < StuckFrameLimit || view.rivals.empty()) return false;
     stuckFrames_ = 0;
+    // At the edge facing a rival on another platform: jump for it, as a player would rather than
+    // wait for ever.
+    if (!targetReachable_) return true;
+    // Pushing against a rival that does not give way: chase someone else for a while.
     chosenRival_ = std::uniform_int_distribution<int>(0, static_cast<int>(view.rivals.size()) - 1)(random_);
     chosenFrames_ = ChaseFrames;
+    return false;
 }
 
 } // namespace floatfall

@@ -188,8 +188,12 @@ bool AutoplaySession::PlayMatch(int number, MatchReport& report) {
     while (!watch.decided()) {
         const double game = engine::Time::unscaledTimeAsDouble() - gameStart;
         if (game > MatchTimeLimitSeconds) {
-            engine::Log::Error("match {} did not end within {:.0f} s of game time", number,
-                               MatchTimeLimitSeconds);
+            const MatchView view = LookAtMatch();
+            engine::Log::Error(
+                "match {} did not end within {:.0f} s of game time (player {}, {} other(s) alive, "
+                "time scale {})",
+                number, MatchTimeLimitSeconds, view.playerAlive ? "alive" : "dead", view.rivals.size(),
+                engine::Time::timeScale());
             return false;
         }
         Tick(playing);

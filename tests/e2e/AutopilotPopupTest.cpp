@@ -1,7 +1,9 @@
 #include "app/Autopilot.h"
 
+#include "framework/utilities/RippleButton.h"
 #include "tests/support/EngineTest.h"
 
+#include "engine/content/Resources.h"
 #include "engine/core/Destroy.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
@@ -49,13 +51,18 @@ protected:
         popup->AddComponent<RectTransform>();
         actions = popup->AddComponent<PopupActions>();
     }
-    GameObject* AddButton(const char* method, Vector2 position) {
+    /// A button of the engine's kind, or the framework's growing one, running `method` when clicked.
+    GameObject* AddButton(const char* method, Vector2 position, bool ripple = false) {
         GameObject* o = GameObject::Create(method, &popup->transform());
         auto* rect = o->AddComponent<RectTransform>();
         rect->anchoredPosition = position - Vector2(Screen::width() * 0.5f, Screen::height() * 0.5f);
         rect->sizeDelta = {160.f, 80.f};
         o->AddComponent<Image>();
-        o->AddComponent<Button>()->onClick.persistentCalls.push_back({actions, method});
+        if (ripple)
+            o->AddComponent<tarvix::common::RippleButton>()->onClick.persistentCalls.push_back(
+                {actions, method});
+        else
+            o->AddComponent<Button>()->onClick.persistentCalls.push_back({actions, method});
         return o;
     }
     /// Frames with the autopilot looking after each one.
@@ -90,10 +97,39 @@ TEST_F(AutopilotPopupTest, RevivesOnceThenDeclinesByTappingTheButtons) {
 }
 
 TEST_F(AutopilotPopupTest, AcknowledgesAMessageAndLeavesHiddenButtonsAlone) {
-    AddButton("Yes", {270.f, 480.f});
+    AddButton("Yes", {270.f, 480.f}, true);
     GameObject* hidden = AddButton("Revive", {270.f, 200.f});
     hidden->SetActive(false);
     floatfall::Autopilot pilot(1u);
     Fly(pilot, 8);
     EXPECT_EQ(actions->ran, std::vector<std::string>{"Yes"});
+}
+
+namespace {
+class AutopilotPopupButtons : public testsupport::EngineTest {};
+} // namespace
+
+TEST_F(AutopilotPopupButtons, TheShippedPopupsOfferTheActionsTheAutopilotTaps) {
+    struct Case {
+        const char* popup;
+        std::vector<std::string> methods;
+    };
+    for (const Case& c : {Case{"RevivePopup/RevivePopup", {"Revive", "Lose"}},
+                          Case{"YesNoPopup/YesNoPopup", {"Yes"}}, Case{"GDPRPopup/GDPRPopup", {"Agrees"}}}) {
+        SCOPED_TRACE(c.popup);
+        auto* prefab = Resources::Load<GameObject>(c.popup);
+        ASSERT_NE(prefab, nullptr);
+        std::vector<const UiEvent<>*> clicks;
+        for (const Button* b : prefab->GetComponentsInChildren<Button>(true))
+            clicks.push_back(&b->onClick);
+        for (const auto* b : prefab->GetComponentsInChildren<tarvix::common::RippleButton>(true))
+            clicks.push_back(&b->onClick);
+        for (const std::string& method : c.methods) {
+            bool found = false;
+            for (const UiEvent<>* click : clicks)
+                for (const PersistentCall& call : click->persistentCalls)
+                    found = found || call.method == method;
+            EXPECT_TRUE(found) << method;
+        }
+    }
 }
