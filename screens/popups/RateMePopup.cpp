@@ -10,6 +10,8 @@
 #include "engine/sdk/UrlOpener.h"
 #include "engine/ui/ActionRegistry.h"
 
+#include <spdlog/fmt/fmt.h>
+
 #include <string>
 
 namespace floatfall {
@@ -29,16 +31,6 @@ ENGINE_REGISTER_TYPE(RateStar, "RateStar") {
 }
 ENGINE_REGISTER_ACTION(RateStar, Choose);
 
-namespace {
-
-std::string Replaced(std::string text, const std::string& placeholder, const std::string& value) {
-    if (const auto at = text.find(placeholder); at != std::string::npos)
-        text.replace(at, placeholder.size(), value);
-    return text;
-}
-
-} // namespace
-
 void RateMePopup::Start() {
     Settings::SetRateCount(Settings::RateCount() + 1);
     SetStar(-1);
@@ -52,10 +44,10 @@ void RateMePopup::SetStar(int value) {
 
 void RateMePopup::Rate() {
     Settings::SetRated(true);
-    const std::string reason = Replaced("after_{0}_level", "{0}", std::to_string(Settings::CurrentLevel()));
+    const std::string reason = fmt::format("after_{0}_level", Settings::CurrentLevel());
     ir::Analytics::LogEvent("rate_us", {{"show_reason", reason}, {"rate_result", review}});
     if (review > StorePageAbove)
-        engine::sdk::UrlOpener::Open(Replaced(storePage, "{0}", engine::Application::identifier()));
+        engine::sdk::UrlOpener::Open(fmt::format(fmt::runtime(storePage), engine::Application::identifier()));
     OnCloseButtonClicked();
 }
 
