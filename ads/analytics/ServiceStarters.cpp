@@ -1,5 +1,7 @@
 #include "ads/analytics/ServiceStarters.h"
 
+#include "ads/analytics/Analytics.h"
+
 #include "engine/core/Reflection.h"
 #include "engine/sdk/AnalyticsService.h"
 #include "engine/sdk/StartupServices.h"
@@ -20,6 +22,14 @@ ENGINE_REGISTER_TYPE(InstallAttributionStarter, "InstallAttributionStarter") {
 
 void AnalyticsStarter::Awake() {
     engine::sdk::AnalyticsService::Start(apiKey, sendIntervalSeconds);
+}
+
+void AnalyticsStarter::OnApplicationPause(bool paused) {
+    if (paused) ir::Analytics::SendNow();
+}
+
+void AnalyticsStarter::OnApplicationQuit() {
+    ir::Analytics::SendNow();
 }
 
 void InstallAttributionStarter::Awake() {

@@ -31,15 +31,15 @@ const IDResource* Identifiers() {
     return resource ? resource->iDResource.Get() : nullptr;
 }
 
-std::string ByPlatform(const std::string& (*android)(const IDResource&),
-                       const std::string& (*ios)(const IDResource&)) {
+// The second identifier set: the Android value on Android, the iOS value on iPhone, else empty.
+std::string ByPlatform(std::string IDResource::*android, std::string IDResource::*ios) {
     const IDResource* ids = Identifiers();
     if (!ids) return {};
     switch (engine::Application::platform()) {
     case engine::RuntimePlatform::Android:
-        return android(*ids);
+        return ids->*android;
     case engine::RuntimePlatform::IPhonePlayer:
-        return ios(*ids);
+        return ids->*ios;
     default:
         return {};
     }
@@ -105,20 +105,16 @@ void Media::Show(Ads::Type type, AdAction onComplete, AdAction onFail) {
 }
 
 std::string Media::AppId() {
-    return ByPlatform([](const IDResource& r) -> const std::string& { return r.AndroidAppId; },
-                      [](const IDResource& r) -> const std::string& { return r.IOSAppId; });
+    return ByPlatform(&IDResource::AndroidAppId, &IDResource::IOSAppId);
 }
 std::string Media::BannerAdUnitId() {
-    return ByPlatform([](const IDResource& r) -> const std::string& { return r.BannerAndroidAdUnitId; },
-                      [](const IDResource& r) -> const std::string& { return r.BannerIOSAdUnitId; });
+    return ByPlatform(&IDResource::BannerAndroidAdUnitId, &IDResource::BannerIOSAdUnitId);
 }
 std::string Media::InterstitialAdUnitId() {
-    return ByPlatform([](const IDResource& r) -> const std::string& { return r.InterstitialAndroidAdUnitId; },
-                      [](const IDResource& r) -> const std::string& { return r.InterstitialIOSAdUnitId; });
+    return ByPlatform(&IDResource::InterstitialAndroidAdUnitId, &IDResource::InterstitialIOSAdUnitId);
 }
 std::string Media::RewardedAdUnitId() {
-    return ByPlatform([](const IDResource& r) -> const std::string& { return r.RewardedAndroidAdUnitId; },
-                      [](const IDResource& r) -> const std::string& { return r.RewardedIOSAdUnitId; });
+    return ByPlatform(&IDResource::RewardedAndroidAdUnitId, &IDResource::RewardedIOSAdUnitId);
 }
 
 } // namespace floatfall

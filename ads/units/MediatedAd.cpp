@@ -51,6 +51,14 @@ void MediatedAd::Request() {
         static_cast<float>(delay));
 }
 
+void MediatedAd::ListenTo(engine::sdk::FullscreenAdEvents& events) {
+    events.loaded.Add([this](const std::string& id) { OnLoadedEvent(id); });
+    events.loadFailed.Add([this](const std::string& id, int code) { OnFailedEvent(id, code); });
+    events.displayFailed.Add([this](const std::string& id, int code) { OnFailedToDisplayEvent(id, code); });
+    events.hidden.Add([this](const std::string& id) { OnDismissedEvent(id); });
+    events.displayed.Add([this](const std::string& id) { OnDisplayedEvent(id); });
+}
+
 void MediatedAd::OnLoadedEvent(const std::string&) {
     retry.store(0);
     requesting.store(false);

@@ -43,6 +43,9 @@ public:
     const std::array<double, RetryCount> retryTimes;
 
 protected:
+    /// Registers the shared handlers for a full-screen kind's events: loaded, load failed, failed
+    /// to display, hidden and displayed.
+    void ListenTo(engine::sdk::FullscreenAdEvents& events);
     /// Starts one load with the SDK.
     virtual void OnRequest() = 0;
     /// Shows the loaded advertisement.

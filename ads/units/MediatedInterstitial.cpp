@@ -7,12 +7,7 @@ namespace floatfall {
 using engine::sdk::AdMediation;
 
 void MediatedInterstitial::Initialize() {
-    auto& events = AdMediation::Interstitial();
-    events.loaded.Add([this](const std::string& id) { OnLoadedEvent(id); });
-    events.loadFailed.Add([this](const std::string& id, int code) { OnFailedEvent(id, code); });
-    events.displayFailed.Add([this](const std::string& id, int code) { OnFailedToDisplayEvent(id, code); });
-    events.hidden.Add([this](const std::string& id) { OnDismissedEvent(id); });
-    events.displayed.Add([this](const std::string& id) { OnDisplayedEvent(id); });
+    ListenTo(AdMediation::Interstitial());
     Request();
 }
 

@@ -6,12 +6,8 @@ using engine::sdk::AdMediation;
 
 void MediatedRewarded::Initialize() {
     auto& events = AdMediation::Rewarded();
-    events.loaded.Add([this](const std::string& id) { OnLoadedEvent(id); });
-    events.loadFailed.Add([this](const std::string& id, int code) { OnFailedEvent(id, code); });
-    events.displayFailed.Add([this](const std::string& id, int code) { OnFailedToDisplayEvent(id, code); });
-    events.displayed.Add([this](const std::string& id) { OnDisplayedEvent(id); });
+    ListenTo(events);
     events.clicked.Add([this](const std::string& id) { OnClickedEvent(id); });
-    events.hidden.Add([this](const std::string& id) { OnDismissedEvent(id); });
     events.rewardReceived.Add([this](const std::string& id, const engine::sdk::AdReward& reward) {
         OnReceivedRewardEvent(id, reward);
     });

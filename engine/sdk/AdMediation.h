@@ -119,7 +119,7 @@ public:
     /// The player closes the advertisement on screen (the window's close button).
     static void CloseShown();
 
-    /// Loads asked for since the last reset, by kind (for tests and the debug overlay).
+    /// Loads started since the last reset, of every kind.
     static int loadCount();
     /// Back to a fresh, unstarted SDK with no listeners (engine reset).
     static void Reset();

@@ -134,4 +134,8 @@ TEST_F(AnalyticsTest, StarterComponentsStartTheirServicesWithoutWritingTheirKeys
     ASSERT_EQ(engineLines.size(), 1u);
     EXPECT_NE(engineLines[0].find("attribution_started"), std::string::npos);
     EXPECT_EQ(engineLines[0].find("secret-app-key"), std::string::npos);
+    // Whatever is still buffered goes out when the app quits.
+    Analytics::LogEvent("level_finish", {{"level", 1}, {"position", 2}, {"result", "lose"}});
+    engine::Engine::SendApplicationQuit();
+    EXPECT_EQ(FileLines("analytics.jsonl").size(), 2u);
 }

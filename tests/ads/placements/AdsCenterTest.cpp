@@ -3,6 +3,7 @@
 #include "screens/settings/GDPRPopup.h"
 #include "screens/settings/YesNoPopup.h"
 #include "tests/ads/AdsTest.h"
+#include "tests/screens/settings/FrameStackScene.h"
 
 #include "framework/countdown/TimeCountDown.h"
 #include "framework/frames/StackUI.h"
@@ -10,8 +11,6 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 
 #include <string>
 #include <vector>
@@ -27,11 +26,7 @@ class AdsCenterTest : public adstest::AdsTest {
 protected:
     void SetUp() override {
         AdsTest::SetUp();
-        engine::GameObject* canvas = engine::GameObject::Create("Canvas");
-        canvas->AddComponent<engine::Canvas>();
-        engine::GameObject* holder = engine::GameObject::Create("Stack", &canvas->transform());
-        holder->AddComponent<engine::RectTransform>();
-        stack = holder->AddComponent<tarvix::common::StackUI>();
+        stack = settingstest::MakeFrameStack();
     }
 
     /// Makes the component and lets the SDK start and every unit load.

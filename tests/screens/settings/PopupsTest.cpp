@@ -14,8 +14,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/sdk/UrlOpener.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
+#include "tests/screens/settings/FrameStackScene.h"
 #include "tests/support/EngineTest.h"
 
 #include <optional>
@@ -30,11 +29,7 @@ class PopupsTest : public testsupport::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        engine::GameObject* canvas = engine::GameObject::Create("Canvas");
-        canvas->AddComponent<engine::Canvas>();
-        engine::GameObject* holder = engine::GameObject::Create("Stack", &canvas->transform());
-        holder->AddComponent<engine::RectTransform>();
-        stack = holder->AddComponent<tarvix::common::StackUI>();
+        stack = settingstest::MakeFrameStack();
         below = stack->Show<floatfall::SettingUI>();
         Frames(1);
     }
