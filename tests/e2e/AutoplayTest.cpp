@@ -8,7 +8,6 @@
 #include <regex>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -93,17 +92,11 @@ int CircleSpawnPoints() {
 
 class Autoplay : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("floatfall-autoplay-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
     fs::path Dir(const std::string& name) {
-        fs::create_directories(root / name);
-        return root / name;
+        fs::create_directories(scratch.path() / name);
+        return scratch.path() / name;
     }
-    fs::path root;
+    testsupport::ScratchDirectory scratch{"floatfall-autoplay"};
 };
 
 } // namespace
