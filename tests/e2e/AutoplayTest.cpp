@@ -180,3 +180,12 @@ TEST_F(Autoplay, FailsWithoutAMatchScene) {
     EXPECT_NE(run.output.find("no scenes/Match.json"), std::string::npos) << run.output;
     EXPECT_TRUE(MatchLines(run.output).empty());
 }
+
+TEST_F(Autoplay, RejectsCommandLinesItCannotPlay) {
+    for (const char* args : {"--headless --autoplay --matches 0", "--autoplay --matches 1", "--headless --matches 2",
+                             "--headless --autoplay --frames 10", "--headless --autoplay --demo"}) {
+        const testsupport::GameRun run = testsupport::RunGame(args, Dir("data"));
+        EXPECT_NE(run.exitCode, 0) << args;
+        EXPECT_TRUE(MatchLines(run.output).empty()) << args;
+    }
+}
