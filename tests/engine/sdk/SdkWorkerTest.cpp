@@ -1,9 +1,13 @@
 #include "engine/sdk/AdMediation.h"
+#include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/SdkFrame.h"
 #include "engine/sdk/SdkWorker.h"
 #include "tests/support/EngineTest.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/core/Time.h"
 
 #include <atomic>
@@ -158,4 +162,34 @@ TEST_F(SdkWorkerTest, InAWindowThePlayerClosesTheVideoAndOnlyAWatchedOnePays) {
         EXPECT_EQ(rewards.load(), c.rewards);
         EXPECT_FALSE(AdMediation::Shown());
     }
+}
+
+TEST_F(SdkWorkerTest, TheCloseButtonTakesTheTapAndNothingUnderTheAdSeesIt) {
+    Configure("always", 1u, true);
+    std::atomic<int> hidden{0};
+    AdMediation::Interstitial().hidden.Add([&](const std::string&) { ++hidden; });
+    AdMediation::LoadInterstitial("i");
+    Frames(2);
+    AdMediation::ShowInterstitial("i");
+    Frames(2);
+    ASSERT_TRUE(AdMediation::Shown());
+    const auto layout = engine::sdk::AdOverlayLayout::For(static_cast<float>(engine::Screen::width()),
+                                                          static_cast<float>(engine::Screen::height()),
+                                                          engine::sdk::BannerPosition::BottomCenter);
+    engine::ScriptedInput::Activate();
+    // A tap in the middle of the advertisement closes nothing and reaches nothing.
+    engine::ScriptedInput::Tap({engine::Screen::width() / 2.f, engine::Screen::height() / 2.f});
+    int touchesSeen = 0;
+    for (int i = 0; i < 3; ++i) {
+        Frames(1);
+        touchesSeen += engine::Input::touchCount();
+    }
+    EXPECT_TRUE(AdMediation::Shown());
+    EXPECT_EQ(touchesSeen, 0);
+    // A tap on the cross closes it.
+    engine::ScriptedInput::Tap(layout.closeCentre);
+    Frames(3);
+    engine::ScriptedInput::Deactivate();
+    EXPECT_FALSE(AdMediation::Shown());
+    EXPECT_EQ(hidden.load(), 1);
 }
