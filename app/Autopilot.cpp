@@ -99,14 +99,26 @@ bool CallsAction(const engine::UiEvent<>& onClick, std::string_view method) {
     return false;
 }
 
-/// The visible, usable button (either kind) whose designer action is `method`, or null.
-engine::Behaviour* FindButton(std::string_view method) {
-    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>())
-        if (button->isActiveAndEnabled() && button->IsInteractable() && CallsAction(button->onClick, method))
-            return button;
-    for (tarvix::common::RippleButton* button : engine::FindObjectsOfType<tarvix::common::RippleButton>())
-        if (button->isActiveAndEnabled() && button->interactable && CallsAction(button->onClick, method))
-            return button;
+/// A button on screen (of either kind) and what it does when clicked.
+struct ShownButton {
+    engine::Behaviour* widget;
+    const engine::UiEvent<>* onClick;
+};
+
+/// Every visible, usable button, gathered once per look.
+std::vector<ShownButton> ShownButtons() {
+    std::vector<ShownButton> out;
+    for (engine::Button* b : engine::FindObjectsOfType<engine::Button>())
+        if (b->isActiveAndEnabled() && b->IsInteractable()) out.push_back({b, &b->onClick});
+    for (tarvix::common::RippleButton* b : engine::FindObjectsOfType<tarvix::common::RippleButton>())
+        if (b->isActiveAndEnabled() && b->interactable) out.push_back({b, &b->onClick});
+    return out;
+}
+
+/// The shown button whose designer action is `method`, or null.
+engine::Behaviour* FindButton(const std::vector<ShownButton>& buttons, std::string_view method) {
+    for (const ShownButton& b : buttons)
+        if (CallsAction(*b.onClick, method)) return b.widget;
     return nullptr;
 }
 
@@ -149,15 +161,17 @@ bool Autopilot::TapPopups() {
     tapped_ = nullptr;
     // The revive popup: the player comes back the first time, and declines after that, so a
     // match sees both ways out.
+    const std::vector<ShownButton> buttons = ShownButtons();
+    if (buttons.empty()) return false;
     engine::Behaviour* choice = nullptr;
-    if (engine::Behaviour* revive = FindButton("Revive")) {
-        engine::Behaviour* decline = FindButton("Lose");
+    if (engine::Behaviour* revive = FindButton(buttons, "Revive")) {
+        engine::Behaviour* decline = FindButton(buttons, "Lose");
         choice = revivesTapped_ == 0 || !decline ? revive : decline;
         if (choice == revive) ++revivesTapped_;
     }
     // A message ("Ads not load!") is acknowledged, a consent request accepted.
-    if (!choice) choice = FindButton("Yes");
-    if (!choice) choice = FindButton("Agrees");
+    if (!choice) choice = FindButton(buttons, "Yes");
+    if (!choice) choice = FindButton(buttons, "Agrees");
     if (!choice) return false;
     tapped_ = choice;
     Release();
