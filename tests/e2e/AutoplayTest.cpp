@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -181,9 +182,30 @@ TEST_F(Autoplay, FailsWithoutAMatchScene) {
     EXPECT_TRUE(MatchLines(run.output).empty());
 }
 
+TEST_F(Autoplay, AMatchThatCannotStartFailsTheRun) {
+    // The arena without its spawn points: the match reports why and never starts.
+    const fs::path content = Dir("content");
+    fs::copy(FLOATFALL_CONTENT_DIR, content, fs::copy_options::recursive);
+    const fs::path arenaFile = content / "resources/Prefabs/Arenas/CircleArena/CircleArena.json";
+    nlohmann::json arena = nlohmann::json::parse(std::ifstream(arenaFile));
+    auto& components = arena.at("components");
+    components.erase(
+        std::remove_if(components.begin(), components.end(),
+                       [](const nlohmann::json& c) { return c.value("$type", "") == "UserPoints"; }),
+        components.end());
+    std::ofstream(arenaFile) << arena.dump(2);
+    const testsupport::GameRun run = testsupport::RunGame(
+        "--headless --autoplay --matches 2 --content-dir '" + content.string() + "'", Dir("data"));
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("match 1 did not start"), std::string::npos) << run.output;
+    EXPECT_TRUE(MatchLines(run.output).empty());
+    EXPECT_EQ(SummaryLines(run.output), 1) << "the summary still closes the run";
+}
+
 TEST_F(Autoplay, RejectsCommandLinesItCannotPlay) {
-    for (const char* args : {"--headless --autoplay --matches 0", "--autoplay --matches 1", "--headless --matches 2",
-                             "--headless --autoplay --frames 10", "--headless --autoplay --demo"}) {
+    for (const char* args :
+         {"--headless --autoplay --matches 0", "--autoplay --matches 1", "--headless --matches 2",
+          "--headless --autoplay --frames 10", "--headless --autoplay --demo"}) {
         const testsupport::GameRun run = testsupport::RunGame(args, Dir("data"));
         EXPECT_NE(run.exitCode, 0) << args;
         EXPECT_TRUE(MatchLines(run.output).empty()) << args;
