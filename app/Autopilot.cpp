@@ -40,7 +40,9 @@ constexpr int StuckFrameLimit = 45;
 constexpr float CornerReachedMetres = 0.2f;
 /// Added to the distance of a rival that cannot be walked to when choosing whom to chase.
 constexpr float UnreachablePenalty = 1000.f;
+/// How long another rival is chased after getting stuck.
 constexpr int ChaseFrames = 120;
+/// The finger stays off the screen this long after a jump (it lands first) and after a tap.
 constexpr int FramesAfterJump = 20;
 constexpr int FramesAfterTap = 10;
 
@@ -48,8 +50,6 @@ Vector3 Flat(Vector3 v) {
     return Vector3(v.x, 0.f, v.z);
 }
 
-/// The screen drag that walks the player along the horizontal world `direction`: the mover
-/// walks along camera forward × drag.y + camera right × drag.x.
 /// How the player gets to a point: the next corner of the walk there over the navigation mesh, or
 /// the point itself when it cannot be walked to.
 struct Route {
@@ -79,6 +79,8 @@ Route RouteTo(Vector3 from, Vector3 to) {
     return route;
 }
 
+/// The screen drag that walks the player along the horizontal world `direction`: the mover
+/// walks along camera forward × drag.y + camera right × drag.x.
 Vector2 DragFor(Vector3 direction, const MatchView& view) {
     const Vector3 f = Flat(view.cameraForward);
     const Vector3 r = Flat(view.cameraRight);
