@@ -40,7 +40,9 @@ constexpr int StuckFrameLimit = 45;
 constexpr float CornerReachedMetres = 0.2f;
 /// Added to the distance of a rival that cannot be walked to when choosing whom to chase.
 constexpr float UnreachablePenalty = 1000.f;
+/// How long another rival is chased after getting stuck.
 constexpr int ChaseFrames = 120;
+/// The finger stays off the screen this long after a jump (it lands first) and after a tap.
 constexpr int FramesAfterJump = 20;
 constexpr int FramesAfterTap = 10;
 
@@ -48,8 +50,6 @@ Vector3 Flat(Vector3 v) {
     return Vector3(v.x, 0.f, v.z);
 }
 
-/// The screen drag that walks the player along the horizontal world `direction`: the mover
-/// walks along camera forward × drag.y + camera right × drag.x.
 /// How the player gets to a point: the next corner of the walk there over the navigation mesh, or
 /// the point itself when it cannot be walked to.
 struct Route {
@@ -79,6 +79,8 @@ Route RouteTo(Vector3 from, Vector3 to) {
     return route;
 }
 
+/// The screen drag that walks the player along the horizontal world `direction`: the mover
+/// walks along camera forward × drag.y + camera right × drag.x.
 Vector2 DragFor(Vector3 direction, const MatchView& view) {
     const Vector3 f = Flat(view.cameraForward);
     const Vector3 r = Flat(view.cameraRight);
@@ -99,14 +101,26 @@ bool CallsAction(const engine::UiEvent<>& onClick, std::string_view method) {
     return false;
 }
 
-/// The visible, usable button (either kind) whose designer action is `method`, or null.
-engine::Behaviour* FindButton(std::string_view method) {
-    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>())
-        if (button->isActiveAndEnabled() && button->IsInteractable() && CallsAction(button->onClick, method))
-            return button;
-    for (tarvix::common::RippleButton* button : engine::FindObjectsOfType<tarvix::common::RippleButton>())
-        if (button->isActiveAndEnabled() && button->interactable && CallsAction(button->onClick, method))
-            return button;
+/// A button on screen (of either kind) and what it does when clicked.
+struct ShownButton {
+    engine::Behaviour* widget;
+    const engine::UiEvent<>* onClick;
+};
+
+/// Every visible, usable button, gathered once per look.
+std::vector<ShownButton> ShownButtons() {
+    std::vector<ShownButton> out;
+    for (engine::Button* b : engine::FindObjectsOfType<engine::Button>())
+        if (b->isActiveAndEnabled() && b->IsInteractable()) out.push_back({b, &b->onClick});
+    for (tarvix::common::RippleButton* b : engine::FindObjectsOfType<tarvix::common::RippleButton>())
+        if (b->isActiveAndEnabled() && b->interactable) out.push_back({b, &b->onClick});
+    return out;
+}
+
+/// The shown button whose designer action is `method`, or null.
+engine::Behaviour* FindButton(const std::vector<ShownButton>& buttons, std::string_view method) {
+    for (const ShownButton& b : buttons)
+        if (CallsAction(*b.onClick, method)) return b.widget;
     return nullptr;
 }
 
@@ -149,15 +163,17 @@ bool Autopilot::TapPopups() {
     tapped_ = nullptr;
     // The revive popup: the player comes back the first time, and declines after that, so a
     // match sees both ways out.
+    const std::vector<ShownButton> buttons = ShownButtons();
+    if (buttons.empty()) return false;
     engine::Behaviour* choice = nullptr;
-    if (engine::Behaviour* revive = FindButton("Revive")) {
-        engine::Behaviour* decline = FindButton("Lose");
+    if (engine::Behaviour* revive = FindButton(buttons, "Revive")) {
+        engine::Behaviour* decline = FindButton(buttons, "Lose");
         choice = revivesTapped_ == 0 || !decline ? revive : decline;
         if (choice == revive) ++revivesTapped_;
     }
     // A message ("Ads not load!") is acknowledged, a consent request accepted.
-    if (!choice) choice = FindButton("Yes");
-    if (!choice) choice = FindButton("Agrees");
+    if (!choice) choice = FindButton(buttons, "Yes");
+    if (!choice) choice = FindButton(buttons, "Agrees");
     if (!choice) return false;
     tapped_ = choice;
     Release();

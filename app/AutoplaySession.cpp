@@ -32,6 +32,8 @@ using tarvix::common::EventPayload;
 using tarvix::common::Settings;
 using WallClock = std::chrono::steady_clock;
 
+/// The waiting room of a full arena lasts under 8 s; a match not started after this never will.
+constexpr double StartTimeLimitSeconds = 60.0;
 /// A match that has not ended after this much game time is reported as stuck.
 constexpr double MatchTimeLimitSeconds = 900.0;
 /// The result screen opens this long after the end of a match; the runner lets it play out.
@@ -187,6 +189,11 @@ bool AutoplaySession::PlayMatch(int number, MatchReport& report) {
     bool playing = false;
     while (!watch.decided()) {
         const double game = engine::Time::unscaledTimeAsDouble() - gameStart;
+        if (!watch.started() && game > StartTimeLimitSeconds) {
+            engine::Log::Error("match {} did not start within {:.0f} s of game time (see the errors above)",
+                               number, StartTimeLimitSeconds);
+            return false;
+        }
         if (game > MatchTimeLimitSeconds) {
             const MatchView view = LookAtMatch();
             engine::Log::Error(

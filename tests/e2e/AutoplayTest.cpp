@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -93,17 +93,11 @@ int CircleSpawnPoints() {
 
 class Autoplay : public ::testing::Test {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("floatfall-autoplay-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(root);
-    }
-    void TearDown() override { fs::remove_all(root); }
     fs::path Dir(const std::string& name) {
-        fs::create_directories(root / name);
-        return root / name;
+        fs::create_directories(scratch.path() / name);
+        return scratch.path() / name;
     }
-    fs::path root;
+    testsupport::ScratchDirectory scratch{"floatfall-autoplay"};
 };
 
 } // namespace
@@ -186,4 +180,34 @@ TEST_F(Autoplay, FailsWithoutAMatchScene) {
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find("no scenes/Match.json"), std::string::npos) << run.output;
     EXPECT_TRUE(MatchLines(run.output).empty());
+}
+
+TEST_F(Autoplay, AMatchThatCannotStartFailsTheRun) {
+    // The arena without its spawn points: the match reports why and never starts.
+    const fs::path content = Dir("content");
+    fs::copy(FLOATFALL_CONTENT_DIR, content, fs::copy_options::recursive);
+    const fs::path arenaFile = content / "resources/Prefabs/Arenas/CircleArena/CircleArena.json";
+    nlohmann::json arena = nlohmann::json::parse(std::ifstream(arenaFile));
+    auto& components = arena.at("components");
+    components.erase(
+        std::remove_if(components.begin(), components.end(),
+                       [](const nlohmann::json& c) { return c.value("$type", "") == "UserPoints"; }),
+        components.end());
+    std::ofstream(arenaFile) << arena.dump(2);
+    const testsupport::GameRun run = testsupport::RunGame(
+        "--headless --autoplay --matches 2 --content-dir '" + content.string() + "'", Dir("data"));
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("match 1 did not start"), std::string::npos) << run.output;
+    EXPECT_TRUE(MatchLines(run.output).empty());
+    EXPECT_EQ(SummaryLines(run.output), 1) << "the summary still closes the run";
+}
+
+TEST_F(Autoplay, RejectsCommandLinesItCannotPlay) {
+    for (const char* args :
+         {"--headless --autoplay --matches 0", "--autoplay --matches 1", "--headless --matches 2",
+          "--headless --autoplay --frames 10", "--headless --autoplay --demo"}) {
+        const testsupport::GameRun run = testsupport::RunGame(args, Dir("data"));
+        EXPECT_NE(run.exitCode, 0) << args;
+        EXPECT_TRUE(MatchLines(run.output).empty()) << args;
+    }
 }
