@@ -14,8 +14,7 @@ namespace floatfall {
 int RunHeadless(const RunOptions& options) {
     engine::Application::SetHeadless(true);
     engine::Random::InitState(options.seed);
-    RegisterStartScenes(options.demo);
-    engine::SceneManager::LoadSceneImmediate(0);
+    engine::SceneManager::LoadSceneImmediate(RegisterStartScenes(options.demo));
     const int frames = options.frames > 0 ? options.frames : 600;
     engine::Engine::RunFrames(frames, options.frameSeconds);
     engine::Engine::SendApplicationQuit();

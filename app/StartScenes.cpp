@@ -18,14 +18,19 @@ bool SceneFileExists(const char* name) {
 }
 } // namespace
 
-void RegisterStartScenes(bool demo) {
+int RegisterStartScenes(bool demo) {
+    if (!demo && SceneFileExists("Match")) engine::RegisterSceneFile(1, "Match");
     if (!demo && SceneFileExists("Home")) {
         engine::RegisterSceneFile(0, "Home");
-        if (SceneFileExists("Match")) engine::RegisterSceneFile(1, "Match");
-        return;
+        return 0;
+    }
+    if (!demo && SceneFileExists("Match")) {
+        engine::Log::Info("the content has no home scene yet: starting in the match scene");
+        return 1;
     }
     if (!demo) engine::Log::Info("the content has no home scene yet: starting in the demo scene");
     engine::SceneManager::RegisterScene(0, "Demo", BuildDemoScene);
+    return 0;
 }
 
 } // namespace floatfall

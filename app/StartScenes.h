@@ -2,9 +2,10 @@
 
 namespace floatfall {
 
-/// Registers the scenes the game starts with: the home (0) and match (1) scene files of the
-/// content folder, or, while the content has no home scene yet (or when `demo` is asked for),
-/// the demo scene as scene 0.
-void RegisterStartScenes(bool demo);
+/// Registers the scenes the game starts with and returns the build index to load first: the home
+/// (0) and match (1) scene files of the content folder, starting at home; while the content has a
+/// match scene but no home scene yet, the match scene alone, started directly; without either (or
+/// when `demo` is asked for), the demo scene as scene 0.
+int RegisterStartScenes(bool demo);
 
 } // namespace floatfall

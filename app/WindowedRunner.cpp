@@ -50,11 +50,9 @@ int RunWindowed(const WindowedOptions& options) {
 
     // The sound device opens now rather than at the first sound.
     engine::AudioSystem::Backend();
-    if (options.preview.empty())
-        RegisterStartScenes(options.demo);
-    else
-        RegisterPreviewScene(options.preview);
-    engine::SceneManager::LoadSceneImmediate(0);
+    const int startScene = options.preview.empty() ? RegisterStartScenes(options.demo) : 0;
+    if (!options.preview.empty()) RegisterPreviewScene(options.preview);
+    engine::SceneManager::LoadSceneImmediate(startScene);
 
     const int frames = capturing ? std::max(1, options.frames) : options.frames;
     bool screenshotWritten = false;

@@ -17,7 +17,8 @@ ENGINE_REGISTER_TYPE(NavMeshSurface, "NavMeshSurface") {
         .Field("agentSlope", &NavMeshSurface::agentSlope)
         .Field("cellSize", &NavMeshSurface::cellSize)
         .Field("cellHeight", &NavMeshSurface::cellHeight)
-        .Field("minRegionArea", &NavMeshSurface::minRegionArea);
+        .Field("minRegionArea", &NavMeshSurface::minRegionArea)
+        .Field("buildOnStart", &NavMeshSurface::buildOnStart);
 }
 
 NavMeshBuildSettings NavMeshSurface::settings() const {
@@ -51,6 +52,10 @@ bool NavMeshSurface::BuildNavMesh() {
         Log::Warning("NavMeshSurface on \"{}\": no walkable area among {} colliders; the mesh is empty",
                      gameObject().name(), used);
     return true;
+}
+
+void NavMeshSurface::Start() {
+    if (buildOnStart) BuildNavMesh();
 }
 
 void NavMeshSurface::RemoveData() {

@@ -24,6 +24,8 @@ public:
     float cellSize = 0.1f;
     float cellHeight = 0.05f;
     float minRegionArea = 2.f;
+    /// Builds once in Start, for a level whose own code does not build it.
+    bool buildOnStart = false;
 
     /// Collects the colliders and replaces the mesh. False (the old mesh stays, the reason is logged)
     /// when the build fails; no walkable collider gives an empty mesh and a warning.
@@ -32,6 +34,7 @@ public:
     void RemoveData();
     NavMeshBuildSettings settings() const;
 
+    void Start() override;
     void OnDestroy() override;
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -12,17 +13,6 @@ namespace engine {
 
 class Rigidbody;
 struct PhysicsBody;
-
-/// Axis-aligned box in world space.
-struct Bounds {
-    Vector3 min{0.f};
-    Vector3 max{0.f};
-    Vector3 center() const { return (min + max) * 0.5f; }
-    Vector3 size() const { return max - min; }
-    bool Contains(const Vector3& p) const {
-        return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y && p.z <= max.z;
-    }
-};
 
 /// Base of every collider kind. A collider belongs to the Rigidbody on its object or the nearest
 /// parent (all colliders under one Rigidbody form one compound body); without one it is static

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/render/Bounds.h"
+#include "engine/core/Bounds.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

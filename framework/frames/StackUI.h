@@ -40,6 +40,13 @@ public:
         frame = Show<T>(data, dismissCurrent, pauseCurrent);
     }
 
+    /// The same for a frame named by its class ("RevivePopup"), for code that cannot name the frame's
+    /// type (a layer below the frame's own); the new frame is the template's MonoFrame.
+    MonoFrame* Show(const std::string& className, const std::any& data = {}, bool dismissCurrent = false,
+                    bool pauseCurrent = true) {
+        return Open(className, &TakeFrame<MonoFrame>, data, dismissCurrent, pauseCurrent);
+    }
+
     /// Dismisses the current frame, if any; the one below resumes through OnDismissed.
     void Pop();
     /// Dismisses every open frame, top first; none is resumed.

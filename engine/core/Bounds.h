@@ -14,6 +14,9 @@ struct Bounds {
     bool empty() const { return min.x > max.x; }
     Vector3 center() const { return (min + max) * 0.5f; }
     Vector3 size() const { return empty() ? Vector3(0.f) : max - min; }
+    bool Contains(const Vector3& p) const {
+        return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y && p.z <= max.z;
+    }
     void Encapsulate(const Vector3& p) {
         min = glm::min(min, p);
         max = glm::max(max, p);

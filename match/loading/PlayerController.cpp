@@ -1,0 +1,5 @@
+#include "match/loading/PlayerController.h"
+
+#include "engine/core/Reflection.h"
+
+ENGINE_REGISTER_TYPE(floatfall::PlayerController, "PlayerController") {}

@@ -1,0 +1,103 @@
+#include "match/movement/PlayerMover.h"
+
+#include "match/characters/CharacterAnimation.h"
+
+#include "framework/manager/GameManager.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+
+ENGINE_REGISTER_TYPE(floatfall::PlayerMover, "PlayerMover") {
+    type.Base<floatfall::Mover>().Field("sensitivity", &floatfall::PlayerMover::sensitivity);
+}
+
+namespace floatfall {
+
+namespace {
+
+bool Playing() {
+    const tarvix::common::GameManager* root = tarvix::common::GameManager::Instance();
+    return root && root->IsState(tarvix::common::GameState::Playing);
+}
+
+engine::Vector3 ScreenPoint(const engine::Vector2& p) {
+    return {p.x, p.y, 0.f};
+}
+
+} // namespace
+
+void PlayerMover::Awake() {
+    Mover::Awake();
+    camera = engine::Camera::main();
+}
+
+void PlayerMover::OnEnable() {
+    // Switching the component off keeps its routine running; one steering routine at a time.
+    if (control_) StopCoroutine(control_);
+    control_ = StartCoroutine(OnControlUpdate());
+}
+
+engine::Routine PlayerMover::OnControlUpdate() {
+    if (engine::NavMeshAgent* a = agent.get()) a->SetEnabled(true);
+    for (;;) {
+        ArmPointer();
+        if (Playing()) {
+            MobileMoving();
+            Rotation();
+        }
+        co_await engine::NextFrame();
+    }
+}
+
+void PlayerMover::ArmPointer() {
+    if (!engine::Input::GetMouseButtonDown(0)) return;
+    fistPos = engine::Input::mousePosition();
+    touch = true;
+}
+
+void PlayerMover::MobileMoving() {
+    engine::NavMeshAgent* a = agent.get();
+    if (!a || !a->isActiveAndEnabled()) return;
+    if (engine::Input::touchCount() == 0) {
+        SetAnimation(0);
+        return;
+    }
+    const engine::Touch finger = engine::Input::GetTouch(0);
+    const engine::Vector3 position = ScreenPoint(finger.position);
+    engine::Vector3 drag(0.f);
+    if (finger.phase == engine::TouchPhase::Began) {
+        fistPos = position;
+        touch = true;
+    }
+    if (touch) {
+        drag = position - fistPos;
+        if (glm::dot(drag, drag) > PullThresholdSquared)
+            fistPos = position - engine::Normalized(drag) * AnchorTrail;
+    }
+    if (finger.phase == engine::TouchPhase::Ended) {
+        touch = false;
+        drag = engine::Vector3(0.f);
+    }
+    // The camera may wake after the player when the scene starts.
+    if (!camera) camera = engine::Camera::main();
+    const engine::Camera* view = camera.get();
+    moveDirection = view ? view->transform().forward() * drag.y + view->transform().right() * drag.x
+                         : engine::Vector3(drag.x, 0.f, drag.y);
+    if (engine::Magnitude(moveDirection) < 0.1f) {
+        SetAnimation(0);
+        return;
+    }
+    moveDirection = engine::Normalized(moveDirection) * a->speed;
+    a->Move(moveDirection * engine::Time::deltaTime());
+    SetAnimation(1);
+}
+
+void PlayerMover::Rotation() {
+    const engine::NavMeshAgent* a = agent.get();
+    if (!a || !a->isActiveAndEnabled() || a->isStopped) return;
+    const engine::Vector3 facing(moveDirection.x, 0.f, moveDirection.z);
+    if (facing != engine::Vector3(0.f) && characterAnimation) characterAnimation->RotationBody(facing);
+}
+
+} // namespace floatfall

@@ -1,0 +1,78 @@
+#include "screens/popups/RevivePopup.h"
+
+#include "match/game/Game.h"
+#include "match/hits/TakeHit.h"
+
+#include "ads/placements/AdsCenter.h"
+
+#include "framework/manager/GameManager.h"
+
+#include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
+#include "engine/ui/ActionRegistry.h"
+
+namespace floatfall {
+
+ENGINE_REGISTER_TYPE(RevivePopup, "RevivePopup") {
+    type.Base<tarvix::common::MonoFrame>()
+        .Field("bg", &RevivePopup::bg)
+        .Field("main", &RevivePopup::main)
+        .Field("timeCount", &RevivePopup::timeCount)
+        .Field("process", &RevivePopup::process)
+        .Field("currentCount", &RevivePopup::currentCount);
+}
+ENGINE_REGISTER_ACTION(RevivePopup, Revive);
+ENGINE_REGISTER_ACTION(RevivePopup, Lose);
+
+namespace {
+constexpr float HiddenSeconds = 1.f;
+} // namespace
+
+void RevivePopup::Start() {
+    countdown = StartCoroutine(Opening());
+}
+
+engine::Routine RevivePopup::Opening() {
+    if (bg) bg->SetEnabled(false);
+    if (main) main->SetActive(false);
+    co_await engine::Wait(HiddenSeconds);
+    if (bg) bg->SetEnabled(true);
+    if (main) main->SetActive(true);
+    engine::Time::SetTimeScale(0.f);
+    currentCount = timeCount;
+    while (currentCount >= 0.f) {
+        if (engine::Image* fill = process.get())
+            fill->fillAmount = timeCount > 0.f ? currentCount / timeCount : 0.f;
+        co_await engine::NextFrame();
+        currentCount -= engine::Time::unscaledDeltaTime();
+    }
+    Lose();
+}
+
+void RevivePopup::Lose() {
+    if (tarvix::common::GameManager* root = tarvix::common::GameManager::Instance()) root->Lose();
+    OnCloseButtonClicked();
+    engine::Time::SetTimeScale(1.f);
+}
+
+void RevivePopup::Revive() {
+    AdsCenter* ads = AdsCenter::Instance();
+    StopCoroutine(countdown);
+    // Without the placement component no advertisement can be asked for; the popup stays until
+    // the player declines.
+    if (!ads) return;
+    engine::Ref<RevivePopup> self = this;
+    ads->ShowRewardFromButton(Placement, [self] {
+        if (RevivePopup* popup = self.get()) popup->Revived();
+    });
+}
+
+void RevivePopup::Revived() {
+    engine::Time::SetTimeScale(1.f);
+    OnCloseButtonClicked();
+    Game* game = Game::Instance();
+    engine::GameObject* player = game ? game->player.get() : nullptr;
+    if (TakeHit* hit = player ? player->GetComponent<TakeHit>() : nullptr) hit->Revive();
+}
+
+} // namespace floatfall

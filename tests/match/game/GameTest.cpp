@@ -1,0 +1,173 @@
+#include "tests/match/support/SmallMatch.h"
+
+#include "match/resources/GameResource.h"
+
+#include "framework/settings/Settings.h"
+
+#include "engine/animation/Animator.h"
+
+#include <algorithm>
+
+using namespace floatfall;
+using matchtest::SmallMatch;
+using tarvix::common::EventKey;
+using tarvix::common::GameState;
+using tarvix::common::Settings;
+
+namespace {
+
+class GameRules : public SmallMatch {
+protected:
+    static bool Celebrates(const engine::GameObject* c) {
+        const auto* animation = c->GetComponent<CharacterAnimation>();
+        return animation->animator && animation->animator->IsTriggerSet("WinTrigger");
+    }
+    std::vector<engine::GameObject*> Leaderboard() const {
+        std::vector<engine::GameObject*> out;
+        for (const auto& e : game->leaderboard)
+            out.push_back(e.get());
+        return out;
+    }
+};
+
+TEST_F(GameRules, BotsDyingInOrderLeaveThePlayerFirst) {
+    Build(3);
+    Record({EventKey::MANAGER_WIN, EventKey::CHARACTER_DIE});
+    auto [a, b, c] = std::tuple(bots[0], bots[1], bots[2]);
+    Kill(a);
+    Kill(b);
+    EXPECT_TRUE(IsState(GameState::Playing));
+    Kill(c);
+    EXPECT_EQ(PositionOf(a), 4);
+    EXPECT_EQ(PositionOf(b), 3);
+    EXPECT_EQ(PositionOf(c), 2);
+    EXPECT_EQ(game->Position(), 1);
+    EXPECT_EQ(Leaderboard(), (std::vector<engine::GameObject*>{a, b, c, player}));
+    EXPECT_TRUE(IsState(GameState::Win));
+    EXPECT_EQ(Settings::Coin(), 100);
+    EXPECT_TRUE(Celebrates(player));
+    // The last death announces itself after the win it caused.
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"CHARACTER_DIE", "CHARACTER_DIE", "MANAGER_WIN", "CHARACTER_DIE"}));
+}
+
+TEST_F(GameRules, PlayerDyingSecondLosesWithThirdPlaceAndTheLastBotWinsLater) {
+    Build(3);
+    auto [a, b, c] = std::tuple(bots[0], bots[1], bots[2]);
+    Kill(a);
+    Kill(player); // no rewarded advertisement: lost at once
+    EXPECT_TRUE(IsState(GameState::Lose));
+    EXPECT_EQ(game->Position(), 3);
+    EXPECT_EQ(Settings::Coin(), 80);
+    EXPECT_FALSE(game->IsStop());
+    Kill(b);
+    EXPECT_EQ(PositionOf(c), 1);
+    EXPECT_TRUE(Celebrates(c));
+    EXPECT_TRUE(game->IsStop());
+    EXPECT_EQ(Settings::Coin(), 80); // the bots' ending pays nothing more
+}
+
+TEST_F(GameRules, PlayerDyingAsOneOfTheLastTwoRanksTheBotFirstBeforeTheLoss) {
+    Build(3);
+    Kill(bots[0]);
+    Kill(bots[1]);
+    int survivorPositionAtLoss = -1;
+    tarvix::common::EventDispatcher::Instance().AddListener(
+        EventKey::MANAGER_LOSE, tarvix::common::Listener(this, 99, [&](const auto&) {
+            survivorPositionAtLoss = PositionOf(bots[2]);
+        }));
+    Kill(player);
+    EXPECT_EQ(survivorPositionAtLoss, 1);
+    EXPECT_EQ(game->Position(), 2);
+    EXPECT_TRUE(IsState(GameState::Lose));
+    EXPECT_TRUE(game->IsStop());
+}
+
+TEST_F(GameRules, ARevivedPlayerWhoOutlivesEveryBotFinishesFirst) {
+    Build(4);
+    // The player falls first and is brought back (the revive popup's success path).
+    game->RemoveCharacter(player);
+    EXPECT_EQ(game->Position(), 5);
+    player->GetComponent<TakeHit>()->Revive();
+    EXPECT_EQ(game->Alive(), 5);
+    for (engine::GameObject* bot : bots)
+        Kill(bot);
+    EXPECT_TRUE(IsState(GameState::Win));
+    EXPECT_EQ(Leaderboard(), (std::vector<engine::GameObject*>{bots[0], bots[1], bots[2], bots[3], player}));
+    std::vector<int> positions;
+    for (engine::GameObject* e : Leaderboard())
+        positions.push_back(PositionOf(e));
+    EXPECT_EQ(positions, (std::vector<int>{5, 4, 3, 2, 1}));
+}
+
+TEST_F(GameRules, ADeathOfSomeoneNotAliveIsStillRanked) {
+    Build(3);
+    engine::GameObject* stranger = MakeCharacter<Enemy, TakeHit>("Stranger");
+    game->RemoveCharacter(stranger);
+    EXPECT_EQ(game->Alive(), 4);
+    EXPECT_EQ(PositionOf(stranger), 4);
+    EXPECT_EQ(game->leaderboard.size(), 1u);
+}
+
+TEST_F(GameRules, BonusByPosition) {
+    const std::pair<int, int> table[] = {{1, 100}, {2, 90}, {5, 60}, {8, 30},
+                                         {9, 1},   {13, 1}, {0, 1},  {-1, 1}};
+    for (auto [position, coins] : table)
+        EXPECT_EQ(Game::GetBonus(position), coins) << position;
+}
+
+TEST_F(GameRules, EveryFifthFinishedMatchEarnsTheEliteCharacter) {
+    Build(3);
+    // (This small match has no arena, so its set-up stops before it picks the elite.)
+    game->currentEliteCharacter = GameResource::Instance()->GetCharacterEliteUnlock();
+    CharacterData* elite = game->currentEliteCharacter.get();
+    ASSERT_NE(elite, nullptr);
+    Settings::SetRewardCount(4);
+    game->RewardCount();
+    EXPECT_TRUE(elite->UnlockedElite());
+    EXPECT_EQ(Settings::RewardCount(), 0);
+    // With nothing left to earn the counter stands still.
+    game->currentEliteCharacter = nullptr;
+    game->RewardCount();
+    EXPECT_EQ(Settings::RewardCount(), 0);
+}
+
+TEST_F(GameRules, StartingAdvancesTheLevelCounterOnce) {
+    Build(3, false);
+    const int started = Game::playAgainCount;
+    EXPECT_EQ(Settings::CurrentLevel(), 0);
+    root->StartGame();
+    EXPECT_EQ(Settings::CurrentLevel(), 1);
+    EXPECT_EQ(Game::playAgainCount, started + 1);
+}
+
+TEST_F(GameRules, SomeStartsShieldOneBotUntilItDies) {
+    // Over many starts about 2 in 10 shield one bot, never the player.
+    int shielded = 0;
+    for (int round = 0; round < 200; ++round) {
+        for (engine::GameObject* bot : bots)
+            bot->GetComponent<TakeHit>()->shield = false;
+        if (round == 0) Build(3);
+        game->ActiveShieldForBot();
+        const int count = static_cast<int>(std::count_if(bots.begin(), bots.end(), [](engine::GameObject* b) {
+            return b->GetComponent<TakeHit>()->shield;
+        }));
+        EXPECT_LE(count, 1);
+        shielded += count;
+        EXPECT_FALSE(player->GetComponent<TakeHit>()->shield);
+    }
+    EXPECT_GT(shielded, 20);
+    EXPECT_LT(shielded, 70);
+}
+
+TEST_F(GameRules, BotsNeverWearThePlayersSkin) {
+    Build(10);
+    const CharacterData* used = GameResource::Instance()->CurrentCharacter();
+    EXPECT_EQ(player->GetComponent<Character>()->GetCharacterData(), used);
+    for (engine::GameObject* bot : bots) {
+        EXPECT_NE(bot->GetComponent<Character>()->GetCharacterData(), used);
+        EXPECT_FALSE(bot->GetComponent<Character>()->Name().empty());
+    }
+}
+
+} // namespace
