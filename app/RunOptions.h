@@ -13,6 +13,9 @@ struct RunOptions {
     bool demo = false;
     /// Seconds of game time per frame in headless runs.
     float frameSeconds = 1.f / 60.f;
+    /// Headless: the autopilot plays `matches` whole matches.
+    bool autoplay = false;
+    int matches = 1;
 };
 
 } // namespace floatfall

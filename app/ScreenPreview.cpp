@@ -58,6 +58,8 @@ public:
                 popup->UpdateUI("Daily reward", "Come back tomorrow for 200 coins!");
         } else if (what == "GDPRPopup") {
             stack->Show<GDPRPopup>();
+        } else if (what == "RevivePopup") {
+            stack->Show(what);
         } else {
             stack->Show<SettingUI>();
         }
@@ -84,8 +86,8 @@ private:
 } // namespace
 
 std::vector<std::string> PreviewNames() {
-    return {"rewarded",          "interstitial", "banner",    "YesNoPopup",
-            "NotificationPopup", "GDPRPopup",    "SettingUI", "PrivacyStatement"};
+    return {"rewarded",  "interstitial", "banner",           "YesNoPopup", "NotificationPopup",
+            "GDPRPopup", "SettingUI",    "PrivacyStatement", "RevivePopup"};
 }
 
 void RegisterPreviewScene(const std::string& name) {

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string contentDir = FLOATFALL_CONTENT_DIR;
     CLI::App cli{"Floatfall: the last one standing on the floating platforms wins."};
-    cli.add_flag("--headless", options.headless, "Run without a window or sound");
+    auto* headless = cli.add_flag("--headless", options.headless, "Run without a window or sound");
     cli.add_option("--frames", options.frames, "Frames to run, then exit (0: until quit)")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", options.seed, "Seed of the game's random generator");
@@ -30,6 +30,12 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", screenshot,
                    "Render --frames frames in a window, write the last to this PNG");
     cli.add_flag("--demo", options.demo, "Start in the demo scene");
+    auto* autoplay = cli.add_flag("--autoplay", options.autoplay,
+                                  "Headless: the autopilot plays whole matches, one line per match")
+                         ->needs(headless);
+    cli.add_option("--matches", options.matches, "Matches the autopilot plays (with --autoplay)")
+        ->check(CLI::PositiveNumber)
+        ->needs(autoplay);
     std::string preview;
     cli.add_option("--preview", preview,
                    "Windowed: the demo scene with one of rewarded, interstitial, banner, YesNoPopup, "

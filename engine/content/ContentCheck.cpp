@@ -56,7 +56,17 @@ private:
     std::string previous_;
 };
 
+std::vector<ContentRule>& Rules() {
+    static std::vector<ContentRule> rules;
+    return rules;
+}
+
 } // namespace
+
+bool AddContentRule(ContentRule rule) {
+    Rules().push_back(std::move(rule));
+    return true;
+}
 
 ContentCheckReport CheckContent(const std::string& contentDirectory) {
     ContentCheckReport report;
@@ -103,6 +113,8 @@ ContentCheckReport CheckContent(const std::string& contentDirectory) {
                                     (isPrefab ? "a prefab" : "a data asset") + ", not " +
                                     (isPrefab ? "a data asset" : "a prefab"));
     }
+    for (const ContentRule& rule : Rules())
+        rule(report);
     std::sort(report.notes.begin(), report.notes.end());
     report.notes.erase(std::unique(report.notes.begin(), report.notes.end()), report.notes.end());
     return report;

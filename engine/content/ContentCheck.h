@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +15,15 @@ struct ContentCheckReport {
     std::vector<std::string> notes;
     bool ok() const { return errors.empty(); }
 };
+
+/// What game code assumes of the content beyond each file's own fields (an arena has its spawn
+/// points, a template carries the components a system calls). Runs after every file has loaded,
+/// while the resources are still loaded (scene files can be built again, unwoken, with
+/// LoadSceneFile), and appends each problem to `report.errors`, naming file, path and problem.
+using ContentRule = std::function<void(ContentCheckReport& report)>;
+/// Adds `rule` to every later content check; game libraries add theirs as they load. Returns true
+/// so that it can initialise a static.
+bool AddContentRule(ContentRule rule);
 
 /// Loads every resource (<dir>/resources/**/*.json) and builds every scene file (<dir>/scenes/*.json,
 /// without waking anything), then confirms the target of every lazy reference. Resources loaded before

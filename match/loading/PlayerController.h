@@ -4,14 +4,8 @@
 
 namespace floatfall {
 
-/// A manager of the match scene that takes part in every phase and does nothing in any.
-class PlayerController : public tarvix::common::Manager {
-public:
-    void Init() override {}
-    void Lose() override {}
-    void RePlay() override {}
-    void StartGame() override {}
-    void Win() override {}
-};
+/// A manager of the match scene that takes part in every phase and does nothing in any (the
+/// base's phases are all empty).
+class PlayerController : public tarvix::common::Manager {};
 
 } // namespace floatfall

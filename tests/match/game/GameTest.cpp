@@ -5,6 +5,7 @@
 #include "framework/settings/Settings.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/sdk/AnalyticsService.h"
 
 #include <algorithm>
 
@@ -107,6 +108,45 @@ TEST_F(GameRules, ADeathOfSomeoneNotAliveIsStillRanked) {
     EXPECT_EQ(game->Alive(), 4);
     EXPECT_EQ(PositionOf(stranger), 4);
     EXPECT_EQ(game->leaderboard.size(), 1u);
+}
+
+/// "level_finish level=1 position=3 result=lose": every analytics event so far, one line each.
+std::vector<std::string> LevelEvents() {
+    std::vector<engine::sdk::AnalyticsEvent> all = engine::sdk::AnalyticsService::Sent();
+    for (auto& e : engine::sdk::AnalyticsService::Buffered())
+        all.push_back(e);
+    std::vector<std::string> lines;
+    for (const auto& e : all) {
+        if (e.name.rfind("level_", 0) != 0) continue;
+        std::string line = e.name;
+        for (const auto& [key, value] : e.params)
+            line +=
+                " " + key + "=" +
+                (std::holds_alternative<std::string>(value) ? std::get<std::string>(value)
+                                                            : std::to_string(std::get<std::int32_t>(value)));
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST_F(GameRules, LevelEventsCarryTheLevelAndThePlayersFinish) {
+    struct Case {
+        bool playerDiesSecond;
+        std::vector<std::string> events;
+    };
+    for (const Case& c :
+         {Case{false, {"level_start level=1", "level_finish level=1 position=1 result=win"}},
+          Case{true, {"level_start level=1", "level_finish level=1 position=3 result=lose"}}}) {
+        SCOPED_TRACE(c.playerDiesSecond);
+        engine::sdk::AnalyticsService::Reset();
+        Build(3);
+        Kill(bots[0]);
+        Kill(c.playerDiesSecond ? player : bots[1]);
+        Kill(c.playerDiesSecond ? bots[1] : bots[2]);
+        EXPECT_EQ(LevelEvents(), c.events);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(GameRules, BonusByPosition) {

@@ -2,6 +2,7 @@
 #include "match/game/Game.h"
 #include "match/hits/TakeHit.h"
 #include "match/loading/CountDownStart.h"
+#include "match/resources/GameResource.h"
 
 #include "framework/events/EventDispatcher.h"
 #include "framework/manager/GameManager.h"
@@ -110,6 +111,20 @@ TEST_F(MatchScene, FromTheSixthLevelEverySpawnPointGetsABot) {
     PlayUntilStarted();
     EXPECT_EQ(engine::FindGameObject("Waiting"), nullptr); // hidden once the match runs
     EXPECT_EQ(game.Alive(), 13);
+}
+
+TEST_F(MatchScene, ShieldsEarnedAtHomeGoToThePlayerOnce) {
+    GameResource* resources = GameResource::Instance();
+    resources->SetIsShield(true);
+    resources->SetIsShieldBlade(true);
+    Game& game = Load();
+    const TakeHit* hit = game.player->GetComponent<TakeHit>();
+    EXPECT_TRUE(hit->Shield());
+    EXPECT_TRUE(hit->ShieldBlade());
+    EXPECT_NE(hit->shieldObject, nullptr);
+    EXPECT_NE(hit->shieldBladeObject, nullptr);
+    EXPECT_FALSE(resources->IsShield());
+    EXPECT_FALSE(resources->IsShieldBlade());
 }
 
 TEST_F(MatchScene, LastBotDownWinsAndPays100) {

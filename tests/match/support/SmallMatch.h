@@ -10,11 +10,9 @@
 
 #include "framework/events/EventDispatcher.h"
 #include "framework/manager/GameManager.h"
+#include "tests/framework/sound/SoundRig.h"
 #include "tests/support/EngineTest.h"
 
-#include "framework/sound/SoundController.h"
-
-#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -51,7 +49,8 @@ protected:
     /// Builds the match with `bots` bots (all joined after one frame) and, unless told otherwise,
     /// starts it.
     void Build(int bots, bool start = true) {
-        MakeSound();
+        // The sound controller the game plays through, so that what is played is recorded.
+        soundtest::MakeController();
         engine::GameObject* rootObject = engine::GameObject::Create("GameManager");
         rootObject->SetActive(false);
         root = rootObject->AddComponent<tarvix::common::GameManager>();
@@ -92,15 +91,6 @@ protected:
         return o;
     }
 
-    /// The sound controller the game plays through, so that what is played is recorded.
-    static void MakeSound() {
-        engine::GameObject* o = engine::GameObject::Create("SoundController");
-        o->SetActive(false);
-        auto* controller = o->AddComponent<tarvix::common::SoundController>();
-        controller->music = o->AddComponent<engine::AudioSource>();
-        controller->sfx = o->AddComponent<engine::AudioSource>();
-        o->SetActive(true);
-    }
     /// How often `clip` ("sounds/win") has been played.
     static int Played(const std::string& clip);
 

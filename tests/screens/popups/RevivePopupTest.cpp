@@ -1,6 +1,7 @@
 #include "screens/popups/RevivePopup.h"
 #include "tests/ads/AdsTest.h"
 #include "tests/match/support/SmallMatch.h"
+#include "tests/screens/settings/FrameStackScene.h"
 
 #include "ads/placements/AdsCenter.h"
 #include "ads/units/Media.h"
@@ -8,8 +9,6 @@
 #include "framework/frames/StackUI.h"
 
 #include "engine/core/Time.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 
 using namespace floatfall;
 using tarvix::common::GameState;
@@ -21,11 +20,7 @@ class Revive : public matchtest::SmallMatchOn<adstest::AdsTest> {
 protected:
     void SetUp() override {
         SmallMatchOn::SetUp();
-        engine::GameObject* canvas = engine::GameObject::Create("Canvas");
-        canvas->AddComponent<engine::Canvas>();
-        engine::GameObject* holder = engine::GameObject::Create("Frames", &canvas->transform());
-        holder->AddComponent<engine::RectTransform>();
-        stack = holder->AddComponent<tarvix::common::StackUI>();
+        stack = settingstest::MakeFrameStack();
         engine::GameObject::Create("AdsCenter")->AddComponent<AdsCenter>();
     }
 
