@@ -108,8 +108,19 @@ TEST_F(MatchScene, FromTheSixthLevelEverySpawnPointGetsABot) {
     ASSERT_EQ(game.characterCaches.size(), 12u);
     for (const auto& bot : game.characterCaches)
         EXPECT_NEAR(bot->transform().position().y, 0.5f, 1e-4f);
+    // The bots are revealed in a shuffled order, not in the order they were spawned (under Content).
+    const engine::Transform& content = engine::FindGameObject("Content")->transform();
+    std::vector<engine::GameObject*> spawned, revealed;
+    for (int i = 0; i < content.childCount(); ++i)
+        spawned.push_back(&content.GetChild(i)->gameObject());
+    for (const auto& bot : game.characterCaches)
+        revealed.push_back(bot.get());
+    EXPECT_NE(spawned, revealed);
+    EXPECT_TRUE(std::is_permutation(spawned.begin(), spawned.end(), revealed.begin(), revealed.end()));
+    auto* label = engine::FindGameObject("Waiting")->GetComponent<engine::Text>();
     PlayUntilStarted();
-    EXPECT_EQ(engine::FindGameObject("Waiting"), nullptr); // hidden once the match runs
+    EXPECT_EQ(label->text, CountDownStart::WaitingText(13, 13));
+    EXPECT_FALSE(label->gameObject().activeSelf()); // hidden once the match runs
     EXPECT_EQ(game.Alive(), 13);
 }
 
