@@ -2,21 +2,14 @@
 
 #include "app/MatchView.h"
 
-#include "framework/utilities/RippleButton.h"
-
-#include "engine/core/Find.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/navigation/NavMesh.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
 
 #include <glm/geometric.hpp>
 
 #include <cmath>
 #include <limits>
-#include <string_view>
 
 namespace floatfall {
 
@@ -95,50 +88,19 @@ Vector2 DragFor(Vector3 direction, const MatchView& view) {
     return length > 1e-6f ? drag * (DragPixels / length) : Vector2(0.f);
 }
 
-bool CallsAction(const engine::UiEvent<>& onClick, std::string_view method) {
-    for (const engine::PersistentCall& call : onClick.persistentCalls)
-        if (call.target && call.method == method) return true;
-    return false;
-}
-
-/// A button on screen (of either kind) and what it does when clicked.
-struct ShownButton {
-    engine::Behaviour* widget;
-    const engine::UiEvent<>* onClick;
-};
-
-/// Every visible, usable button, gathered once per look.
-std::vector<ShownButton> ShownButtons() {
-    std::vector<ShownButton> out;
-    for (engine::Button* b : engine::FindObjectsOfType<engine::Button>())
-        if (b->isActiveAndEnabled() && b->IsInteractable()) out.push_back({b, &b->onClick});
-    for (tarvix::common::RippleButton* b : engine::FindObjectsOfType<tarvix::common::RippleButton>())
-        if (b->isActiveAndEnabled() && b->interactable) out.push_back({b, &b->onClick});
-    return out;
-}
-
-/// The shown button whose designer action is `method`, or null.
-engine::Behaviour* FindButton(const std::vector<ShownButton>& buttons, std::string_view method) {
-    for (const ShownButton& b : buttons)
-        if (CallsAction(*b.onClick, method)) return b.widget;
-    return nullptr;
-}
-
-Vector2 ScreenCentre(const engine::Behaviour& button) {
-    const auto* rect = button.gameObject().GetComponent<engine::RectTransform>();
-    return rect ? rect->worldRect().center() : Vector2(0.f);
-}
-
 } // namespace
 
-Autopilot::Autopilot(std::uint32_t seed) : random_(seed) {}
+Autopilot::Autopilot(std::uint32_t seed, bool visitShop)
+    : random_(seed), screens_(seed ^ 0x5eedu, visitShop) {}
 
 void Autopilot::Step() {
     if (framesToWait_ > 0) {
         --framesToWait_;
         return;
     }
-    if (TapPopups()) {
+    if (const std::optional<Vector2> tap = screens_.Step()) {
+        Release();
+        engine::ScriptedInput::Tap(*tap);
         framesToWait_ = FramesAfterTap;
         return;
     }
@@ -154,31 +116,6 @@ void Autopilot::Release() {
     if (!fingerDown_) return;
     engine::ScriptedInput::Release();
     fingerDown_ = false;
-}
-
-bool Autopilot::TapPopups() {
-    // A popup stays up after its button was tapped (the revive popup waits for the advertisement):
-    // it is not tapped again until it has gone.
-    if (const engine::Behaviour* last = tapped_.get(); last && last->isActiveAndEnabled()) return false;
-    tapped_ = nullptr;
-    // The revive popup: the player comes back the first time, and declines after that, so a
-    // match sees both ways out.
-    const std::vector<ShownButton> buttons = ShownButtons();
-    if (buttons.empty()) return false;
-    engine::Behaviour* choice = nullptr;
-    if (engine::Behaviour* revive = FindButton(buttons, "Revive")) {
-        engine::Behaviour* decline = FindButton(buttons, "Lose");
-        choice = revivesTapped_ == 0 || !decline ? revive : decline;
-        if (choice == revive) ++revivesTapped_;
-    }
-    // A message ("Ads not load!") is acknowledged, a consent request accepted.
-    if (!choice) choice = FindButton(buttons, "Yes");
-    if (!choice) choice = FindButton(buttons, "Agrees");
-    if (!choice) return false;
-    tapped_ = choice;
-    Release();
-    engine::ScriptedInput::Tap(ScreenCentre(*choice));
-    return true;
 }
 
 void Autopilot::Steer(const MatchView& view) {
