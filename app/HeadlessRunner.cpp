@@ -18,7 +18,7 @@ int RunHeadless(const RunOptions& options) {
     if (options.autoplay) return RunMatches(options, std::cout);
     engine::Application::SetHeadless(true);
     engine::Random::InitState(options.seed);
-    engine::SceneManager::LoadSceneImmediate(RegisterStartScenes(options.demo));
+    engine::SceneManager::LoadSceneImmediate(RegisterStartScenes(options.demo, options.match));
     const int frames = options.frames > 0 ? options.frames : 600;
     engine::Engine::RunFrames(frames, options.frameSeconds);
     engine::Engine::SendApplicationQuit();

@@ -18,18 +18,15 @@ bool SceneFileExists(const char* name) {
 }
 } // namespace
 
-int RegisterStartScenes(bool demo) {
+int RegisterStartScenes(bool demo, bool startInMatch) {
     if (!demo) {
         const bool home = SceneFileExists("Home");
         const bool match = SceneFileExists("Match");
         if (home) engine::RegisterSceneFile(0, "Home");
         if (match) engine::RegisterSceneFile(MatchSceneIndex, "Match");
+        if (match && (startInMatch || !home)) return MatchSceneIndex;
         if (home) return 0;
-        if (match) {
-            engine::Log::Info("the content has no home scene yet: starting in the match scene");
-            return MatchSceneIndex;
-        }
-        engine::Log::Info("the content has no home scene yet: starting in the demo scene");
+        engine::Log::Info("the content has no scenes: starting in the demo scene");
     }
     engine::SceneManager::RegisterScene(0, "Demo", BuildDemoScene);
     return 0;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/ui/ActionRegistry.h"
 
 namespace floatfall {
@@ -22,6 +23,24 @@ namespace {
 constexpr int HomeScene = 0;
 constexpr int ShortcutLevel = 25;
 } // namespace
+
+bool Test::KeysEnabled() {
+#ifdef NDEBUG
+    return false;
+#else
+    return true;
+#endif
+}
+
+void Test::Update() {
+    if (!KeysEnabled()) return;
+    using engine::Input;
+    using engine::KeyCode;
+    if (Input::GetKeyDown(KeyCode::F5)) OnClick();
+    if (Input::GetKeyDown(KeyCode::F6)) UnlockAllElite();
+    if (Input::GetKeyDown(KeyCode::F7)) SetLevel();
+    if (Input::GetKeyDown(KeyCode::F8)) Next();
+}
 
 void Test::OnClick() {
     GameResource* resources = GameResource::Instance();

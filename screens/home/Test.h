@@ -4,17 +4,23 @@
 
 namespace floatfall {
 
-/// Development shortcuts for the home screen: earn elite characters, jump levels. Its commands are
-/// bound to buttons only in development content.
+/// Development shortcuts for the home screen: earn elite characters, jump levels. Only development
+/// builds (those without NDEBUG) offer them, each behind a function key, so no player can reach them
+/// by a tap; content may also bind them to buttons of a development layout.
 class Test : public engine::Behaviour {
 public:
-    /// Earns the first elite character still to be earned, if any.
+    /// Whether this build answers the shortcut keys.
+    static bool KeysEnabled();
+
+    void Update() override;
+
+    /// F5: earns the first elite character still to be earned, if any.
     void OnClick();
-    /// Earns every elite character.
+    /// F6: earns every elite character.
     void UnlockAllElite();
-    /// Stored level counter := 25.
+    /// F7: stored level counter := 25.
     void SetLevel();
-    /// One level on, then the home scene again.
+    /// F8: one level on, then the home scene again.
     void Next();
 };
 

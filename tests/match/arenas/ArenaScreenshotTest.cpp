@@ -34,7 +34,7 @@ protected:
         engine::Preferences::Close();
         const std::string png = dataDirectory() + "/" + GetParam().name + ".png";
         const testsupport::GameRun run =
-            testsupport::RunGame("--seed 7 --frames 360 --screenshot '" + png + "'", dataDirectory(),
+            testsupport::RunGame("--match --seed 7 --frames 360 --screenshot '" + png + "'", dataDirectory(),
                                  testsupport::Display::Offscreen);
         Picture picture;
         if (testsupport::LacksOpenGl(run)) {
