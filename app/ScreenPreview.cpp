@@ -58,7 +58,7 @@ public:
                 popup->UpdateUI("Daily reward", "Come back tomorrow for 200 coins!");
         } else if (what == "GDPRPopup") {
             stack->Show<GDPRPopup>();
-        } else if (what == "RevivePopup") {
+        } else if (what == "RevivePopup" || what == "ShopUI") {
             stack->Show(what);
         } else {
             stack->Show<SettingUI>();
@@ -87,7 +87,7 @@ private:
 
 std::vector<std::string> PreviewNames() {
     return {"rewarded",  "interstitial", "banner",           "YesNoPopup", "NotificationPopup",
-            "GDPRPopup", "SettingUI",    "PrivacyStatement", "RevivePopup"};
+            "GDPRPopup", "SettingUI",    "PrivacyStatement", "RevivePopup", "ShopUI"};
 }
 
 void RegisterPreviewScene(const std::string& name) {

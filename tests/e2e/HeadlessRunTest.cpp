@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -12,13 +11,8 @@ namespace fs = std::filesystem;
 
 class HeadlessRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("floatfall-e2e-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    testsupport::ScratchDirectory scratch{"floatfall-e2e"};
+    const fs::path& dir = scratch.path();
 };
 
 } // namespace

@@ -1,13 +1,28 @@
 #include "tests/support/GameProcess.h"
 
+#include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace testsupport {
+
+ScratchDirectory::ScratchDirectory(const std::string& prefix) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    path_ =
+        std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()) +
+                                                  (test ? std::string("-") + test->name() : std::string()));
+    std::filesystem::create_directories(path_);
+}
+
+ScratchDirectory::~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
 
 bool HasXvfb() {
     return std::system("command -v xvfb-run > /dev/null 2>&1") == 0;

@@ -20,6 +20,20 @@ enum class Display {
     Xvfb,      // a real window on a virtual X server (xvfb-run)
 };
 
+/// A fresh folder under the system's temporary directory, named after `prefix`, the process and the
+/// running test; removed with everything in it when the object goes.
+class ScratchDirectory {
+public:
+    explicit ScratchDirectory(const std::string& prefix);
+    ~ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 /// Runs `program` with `arguments` (output of both streams captured) on `display`.
 GameRun RunProgram(const std::filesystem::path& program, const std::string& arguments, Display display);
 

@@ -136,6 +136,37 @@ std::vector<PictureSpec> InterfacePictures() {
              r.Fill(Circle({64.f, 64.f}, 64.f),
                     RadialGradient({64.f, 64.f}, 64.f, White, Rgba(1.f, 1.f, 1.f, 0.f)));
          }});
+    out.push_back(
+        {"joystick_base",
+         "on-screen joystick ring: translucent dark disc inside a light rim with four direction notches",
+         256,
+         256,
+         {0, 0, 0, 0},
+         false,
+         [](Raster& r) {
+             const Vec2 c(128.f, 128.f);
+             r.Fill(Circle(c, 124.f), Rgba(0.08f, 0.1f, 0.16f, 0.35f));
+             r.Fill(Outline(Circle(c, 118.f), 7.f), Rgba(1.f, 1.f, 1.f, 0.75f));
+             for (const Vec2 d : {Vec2(1.f, 0.f), Vec2(-1.f, 0.f), Vec2(0.f, 1.f), Vec2(0.f, -1.f)}) {
+                 const Vec2 tip = c + d * 100.f;
+                 const Vec2 side(-d.y, d.x);
+                 r.Fill(Polygon({tip, c + d * 84.f + side * 12.f, c + d * 84.f - side * 12.f}),
+                        Rgba(1.f, 1.f, 1.f, 0.6f));
+             }
+         }});
+    out.push_back({"joystick_knob",
+                   "on-screen joystick knob: white ball with a soft shade and a highlight",
+                   128,
+                   128,
+                   {0, 0, 0, 0},
+                   false,
+                   [](Raster& r) {
+                       const Vec2 c(64.f, 64.f);
+                       r.Fill(Circle({64.f, 68.f}, 58.f), Rgba(0.f, 0.f, 0.f, 0.25f));
+                       r.Fill(Circle(c, 56.f), RadialGradient({52.f, 50.f}, 70.f, White, Hex(0xC9CED8)));
+                       r.Fill(Outline(Circle(c, 56.f), 3.f), Rgba(1.f, 1.f, 1.f, 0.9f));
+                       r.Fill(Ellipse({48.f, 42.f}, {16.f, 10.f}), Rgba(1.f, 1.f, 1.f, 0.7f));
+                   }});
     out.push_back({"progress_frame",
                    "rounded bar frame: dark translucent inside a light rim (9-slice)",
                    64,
@@ -254,6 +285,64 @@ std::vector<PictureSpec> InterfacePictures() {
                       VerticalGradient(8.f, 88.f, Hex(0xFFA43B), Hex(0xF26A1B)));
              r.Fill(Polygon({{22.f, 26.f}, {50.f, 48.f}, {22.f, 70.f}}), White);
              r.Text("AD", {86.f, 49.f}, 40.f, White);
+         }});
+    return out;
+}
+
+std::vector<PictureSpec> ArenaBadges() {
+    // Each badge: the arena's sky over water, and what makes the arena dangerous.
+    const auto badge = [](Raster& r, std::uint32_t skyTop, std::uint32_t skyBottom) {
+        const Shape frame = Circle({64.f, 64.f}, 56.f);
+        Outlined(r, frame, VerticalGradient(8.f, 120.f, Hex(skyTop), Hex(skyBottom)));
+        r.Fill(Intersect(frame, RoundedBox({64.f, 104.f}, {60.f, 22.f}, 0.f)),
+               VerticalGradient(82.f, 124.f, Hex(0x4FC3F7), Hex(0x1E88E5)));
+    };
+    const Rgba steel = Hex(0xDDE3EA), danger = Hex(0xF0473E);
+    std::vector<PictureSpec> out;
+    out.push_back({"arena_circle",
+                   "arena badge: a round platform with a spinning blade",
+                   128,
+                   128,
+                   {0, 0, 0, 0},
+                   false,
+                   [=](Raster& r) {
+                       badge(r, 0x7FD3FF, 0xCDEBFA);
+                       Outlined(r, Ellipse({64.f, 84.f}, {40.f, 14.f}), Hex(0xFFE08A), 4.f);
+                       Outlined(r, Capsule({26.f, 58.f}, {102.f, 70.f}, 6.f), steel, 4.f);
+                       Outlined(r, Circle({64.f, 64.f}, 9.f), danger, 4.f);
+                   }});
+    out.push_back({"arena_train",
+                   "arena badge: rails across platforms and a train",
+                   128,
+                   128,
+                   {0, 0, 0, 0},
+                   false,
+                   [=](Raster& r) {
+                       badge(r, 0xF08A5D, 0xFCE3C4);
+                       Outlined(r, RoundedBox({64.f, 92.f}, {46.f, 8.f}, 3.f), Hex(0xA1887F), 4.f);
+                       Outlined(r, RoundedBox({64.f, 60.f}, {28.f, 26.f}, 9.f), danger, 4.f);
+                       r.Fill(RoundedBox({64.f, 50.f}, {18.f, 8.f}, 3.f), Hex(0xBBDEFB));
+                       for (float x : {50.f, 78.f})
+                           Outlined(r, Circle({x, 76.f}, 5.f), Hex(0xFFE082), 3.f);
+                   }});
+    out.push_back(
+        {"arena_square",
+         "arena badge: a saw sweeping a square path",
+         128,
+         128,
+         {0, 0, 0, 0},
+         false,
+         [=](Raster& r) {
+             badge(r, 0xB39DDB, 0xE0D4F5);
+             r.Fill(Outline(RoundedBox({64.f, 64.f}, {32.f, 32.f}, 4.f), 5.f), Rgba(1.f, 1.f, 1.f, 0.8f));
+             Shape saw = Circle({96.f, 32.f}, 16.f);
+             for (int i = 0; i < 10; ++i) {
+                 const float a = static_cast<float>(i) * 36.f;
+                 saw = Union(saw, Polygon({Polar({96.f, 32.f}, 15.f, a - 14.f), Polar({96.f, 32.f}, 24.f, a),
+                                           Polar({96.f, 32.f}, 15.f, a + 14.f)}));
+             }
+             Outlined(r, saw, steel, 4.f);
+             r.Fill(Circle({96.f, 32.f}, 5.f), danger);
          }});
     return out;
 }

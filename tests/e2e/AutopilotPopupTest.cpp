@@ -1,0 +1,135 @@
+#include "app/Autopilot.h"
+
+#include "framework/utilities/RippleButton.h"
+#include "tests/support/EngineTest.h"
+
+#include "engine/content/Resources.h"
+#include "engine/core/Destroy.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Reflection.h"
+#include "engine/core/Screen.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/ui/ActionRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+/// Stands in for a popup: records which of its actions its buttons ran.
+struct PopupActions : Behaviour {
+    std::vector<std::string> ran;
+    void Revive() { ran.push_back("Revive"); }
+    void Lose() { ran.push_back("Lose"); }
+    void Yes() { ran.push_back("Yes"); }
+};
+
+} // namespace
+
+ENGINE_REGISTER_TYPE(PopupActions, "AutopilotTestPopupActions") {}
+ENGINE_REGISTER_ACTION(PopupActions, Revive);
+ENGINE_REGISTER_ACTION(PopupActions, Lose);
+ENGINE_REGISTER_ACTION(PopupActions, Yes);
+
+namespace {
+
+/// A popup with buttons on a screen canvas, outside any match.
+class AutopilotPopupTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ScriptedInput::Activate();
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        popup = GameObject::Create("Popup", &canvas->transform());
+        popup->AddComponent<RectTransform>();
+        actions = popup->AddComponent<PopupActions>();
+    }
+    /// A button of the engine's kind, or the framework's growing one, running `method` when clicked.
+    GameObject* AddButton(const char* method, Vector2 position, bool ripple = false) {
+        GameObject* o = GameObject::Create(method, &popup->transform());
+        auto* rect = o->AddComponent<RectTransform>();
+        rect->anchoredPosition = position - Vector2(Screen::width() * 0.5f, Screen::height() * 0.5f);
+        rect->sizeDelta = {160.f, 80.f};
+        o->AddComponent<Image>();
+        if (ripple)
+            o->AddComponent<tarvix::common::RippleButton>()->onClick.persistentCalls.push_back(
+                {actions, method});
+        else
+            o->AddComponent<Button>()->onClick.persistentCalls.push_back({actions, method});
+        return o;
+    }
+    /// Frames with the autopilot looking after each one.
+    void Fly(floatfall::Autopilot& pilot, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            Frames(1);
+            pilot.Step();
+        }
+    }
+    GameObject* popup = nullptr;
+    PopupActions* actions = nullptr;
+};
+
+} // namespace
+
+TEST_F(AutopilotPopupTest, RevivesOnceThenDeclinesByTappingTheButtons) {
+    GameObject* revive = AddButton("Revive", {150.f, 400.f});
+    GameObject* decline = AddButton("Lose", {390.f, 400.f});
+    floatfall::Autopilot pilot(1u);
+    Fly(pilot, 30);
+    ASSERT_EQ(actions->ran, std::vector<std::string>{"Revive"})
+        << "one tap on the revive button, none while the popup waits for the advertisement";
+
+    // The popup closes, and a new one opens later in the match: this time the player declines.
+    Destroy(revive);
+    Destroy(decline);
+    Fly(pilot, 2);
+    AddButton("Revive", {150.f, 400.f});
+    AddButton("Lose", {390.f, 400.f});
+    Fly(pilot, 30);
+    EXPECT_EQ(actions->ran, (std::vector<std::string>{"Revive", "Lose"}));
+}
+
+TEST_F(AutopilotPopupTest, AcknowledgesAMessageAndLeavesHiddenButtonsAlone) {
+    AddButton("Yes", {270.f, 480.f}, true);
+    GameObject* hidden = AddButton("Revive", {270.f, 200.f});
+    hidden->SetActive(false);
+    floatfall::Autopilot pilot(1u);
+    Fly(pilot, 8);
+    EXPECT_EQ(actions->ran, std::vector<std::string>{"Yes"});
+}
+
+namespace {
+class AutopilotPopupButtons : public testsupport::EngineTest {};
+} // namespace
+
+TEST_F(AutopilotPopupButtons, TheShippedPopupsOfferTheActionsTheAutopilotTaps) {
+    struct Case {
+        const char* popup;
+        std::vector<std::string> methods;
+    };
+    for (const Case& c : {Case{"RevivePopup/RevivePopup", {"Revive", "Lose"}},
+                          Case{"YesNoPopup/YesNoPopup", {"Yes"}}, Case{"GDPRPopup/GDPRPopup", {"Agrees"}}}) {
+        SCOPED_TRACE(c.popup);
+        auto* prefab = Resources::Load<GameObject>(c.popup);
+        ASSERT_NE(prefab, nullptr);
+        std::vector<const UiEvent<>*> clicks;
+        for (const Button* b : prefab->GetComponentsInChildren<Button>(true))
+            clicks.push_back(&b->onClick);
+        for (const auto* b : prefab->GetComponentsInChildren<tarvix::common::RippleButton>(true))
+            clicks.push_back(&b->onClick);
+        for (const std::string& method : c.methods) {
+            bool found = false;
+            for (const UiEvent<>* click : clicks)
+                for (const PersistentCall& call : click->persistentCalls)
+                    found = found || call.method == method;
+            EXPECT_TRUE(found) << method;
+        }
+    }
+}
