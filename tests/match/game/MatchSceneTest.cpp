@@ -71,7 +71,7 @@ TEST_F(MatchScene, FirstLevelRevealsThreeBotsThenStartsOnce) {
         EventKey::MANAGER_STARTGAME, tarvix::common::Listener(this, 1, [&](const auto&) { ++starts; }));
     Game& game = Load();
     // Set up: arena, mesh, three hidden bots, the player on its point, nobody but the player joined.
-    EXPECT_TRUE(engine::NavMesh::HasNavMesh());
+    EXPECT_TRUE(engine::NavMesh::hasNavMesh());
     EXPECT_EQ(game.allPlayer, 4);
     ASSERT_EQ(game.characterCaches.size(), 3u);
     for (const auto& bot : game.characterCaches)
