@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -43,20 +42,15 @@ protected:
         floatfall::PrivacyStatement::SetAccepted(returning);
         tarvix::common::Settings::SetGdpr(returning);
         engine::Preferences::Close();
-        const std::string png = dataDirectory() + "/" + name + ".png";
-        const std::string args =
-            (preview.empty() ? "" : "--preview " + preview + " ") + "--screenshot '" + png + "' --frames 90";
-        const testsupport::GameRun run =
-            testsupport::RunGame(args, dataDirectory(), testsupport::Display::Offscreen);
-        Picture picture;
-        if (testsupport::LacksOpenGl(run)) {
+        const std::string args = (preview.empty() ? "" : "--preview " + preview + " ") + "--frames 90";
+        std::string failure;
+        bool noGl = false;
+        Picture picture = testsupport::RenderScreenshot(args, dataDirectory(), name, failure, noGl,
+                                                        testsupport::Display::Offscreen);
+        if (noGl)
             skipped = "no OpenGL 3.3 context on this machine";
-            return picture;
-        }
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_TRUE(testsupport::LoadPicture(png, picture)) << run.output;
-        if (const char* keep = std::getenv("FLOATFALL_KEEP_SHOTS"))
-            testsupport::RunProgram("/bin/cp", png + " " + keep, testsupport::Display::None);
+        else
+            EXPECT_EQ(failure, "");
         return picture;
     }
     static void Expect(const Picture& shot, std::initializer_list<Widget> widgets) {
