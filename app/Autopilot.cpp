@@ -2,21 +2,14 @@
 
 #include "app/MatchView.h"
 
-#include "framework/utilities/RippleButton.h"
-
-#include "engine/core/Find.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/navigation/NavMesh.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Selectable.h"
 
 #include <glm/geometric.hpp>
 
 #include <cmath>
 #include <limits>
-#include <string_view>
 
 namespace floatfall {
 
@@ -40,7 +33,9 @@ constexpr int StuckFrameLimit = 45;
 constexpr float CornerReachedMetres = 0.2f;
 /// Added to the distance of a rival that cannot be walked to when choosing whom to chase.
 constexpr float UnreachablePenalty = 1000.f;
+/// How long another rival is chased after getting stuck.
 constexpr int ChaseFrames = 120;
+/// The finger stays off the screen this long after a jump (it lands first) and after a tap.
 constexpr int FramesAfterJump = 20;
 constexpr int FramesAfterTap = 10;
 
@@ -48,8 +43,6 @@ Vector3 Flat(Vector3 v) {
     return Vector3(v.x, 0.f, v.z);
 }
 
-/// The screen drag that walks the player along the horizontal world `direction`: the mover
-/// walks along camera forward × drag.y + camera right × drag.x.
 /// How the player gets to a point: the next corner of the walk there over the navigation mesh, or
 /// the point itself when it cannot be walked to.
 struct Route {
@@ -79,6 +72,8 @@ Route RouteTo(Vector3 from, Vector3 to) {
     return route;
 }
 
+/// The screen drag that walks the player along the horizontal world `direction`: the mover
+/// walks along camera forward × drag.y + camera right × drag.x.
 Vector2 DragFor(Vector3 direction, const MatchView& view) {
     const Vector3 f = Flat(view.cameraForward);
     const Vector3 r = Flat(view.cameraRight);
@@ -93,38 +88,19 @@ Vector2 DragFor(Vector3 direction, const MatchView& view) {
     return length > 1e-6f ? drag * (DragPixels / length) : Vector2(0.f);
 }
 
-bool CallsAction(const engine::UiEvent<>& onClick, std::string_view method) {
-    for (const engine::PersistentCall& call : onClick.persistentCalls)
-        if (call.target && call.method == method) return true;
-    return false;
-}
-
-/// The visible, usable button (either kind) whose designer action is `method`, or null.
-engine::Behaviour* FindButton(std::string_view method) {
-    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>())
-        if (button->isActiveAndEnabled() && button->IsInteractable() && CallsAction(button->onClick, method))
-            return button;
-    for (tarvix::common::RippleButton* button : engine::FindObjectsOfType<tarvix::common::RippleButton>())
-        if (button->isActiveAndEnabled() && button->interactable && CallsAction(button->onClick, method))
-            return button;
-    return nullptr;
-}
-
-Vector2 ScreenCentre(const engine::Behaviour& button) {
-    const auto* rect = button.gameObject().GetComponent<engine::RectTransform>();
-    return rect ? rect->worldRect().center() : Vector2(0.f);
-}
-
 } // namespace
 
-Autopilot::Autopilot(std::uint32_t seed) : random_(seed) {}
+Autopilot::Autopilot(std::uint32_t seed, bool visitShop)
+    : random_(seed), screens_(seed ^ 0x5eedu, visitShop) {}
 
 void Autopilot::Step() {
     if (framesToWait_ > 0) {
         --framesToWait_;
         return;
     }
-    if (TapPopups()) {
+    if (const std::optional<Vector2> tap = screens_.Step()) {
+        Release();
+        engine::ScriptedInput::Tap(*tap);
         framesToWait_ = FramesAfterTap;
         return;
     }
@@ -140,29 +116,6 @@ void Autopilot::Release() {
     if (!fingerDown_) return;
     engine::ScriptedInput::Release();
     fingerDown_ = false;
-}
-
-bool Autopilot::TapPopups() {
-    // A popup stays up after its button was tapped (the revive popup waits for the advertisement):
-    // it is not tapped again until it has gone.
-    if (const engine::Behaviour* last = tapped_.get(); last && last->isActiveAndEnabled()) return false;
-    tapped_ = nullptr;
-    // The revive popup: the player comes back the first time, and declines after that, so a
-    // match sees both ways out.
-    engine::Behaviour* choice = nullptr;
-    if (engine::Behaviour* revive = FindButton("Revive")) {
-        engine::Behaviour* decline = FindButton("Lose");
-        choice = revivesTapped_ == 0 || !decline ? revive : decline;
-        if (choice == revive) ++revivesTapped_;
-    }
-    // A message ("Ads not load!") is acknowledged, a consent request accepted.
-    if (!choice) choice = FindButton("Yes");
-    if (!choice) choice = FindButton("Agrees");
-    if (!choice) return false;
-    tapped_ = choice;
-    Release();
-    engine::ScriptedInput::Tap(ScreenCentre(*choice));
-    return true;
 }
 
 void Autopilot::Steer(const MatchView& view) {

@@ -2,7 +2,10 @@
 
 #include "app/Autopilot.h"
 #include "app/MatchView.h"
+#include "app/ScreenPilot.h"
 #include "app/StartScenes.h"
+
+#include "screens/popups/HomeScene.h"
 
 #include "framework/events/EventDispatcher.h"
 #include "framework/settings/Settings.h"
@@ -32,10 +35,17 @@ using tarvix::common::EventPayload;
 using tarvix::common::Settings;
 using WallClock = std::chrono::steady_clock;
 
+/// The waiting room of a full arena lasts under 8 s; a match not started after this never will.
+constexpr double StartTimeLimitSeconds = 60.0;
 /// A match that has not ended after this much game time is reported as stuck.
 constexpr double MatchTimeLimitSeconds = 900.0;
-/// The result screen opens this long after the end of a match; the runner lets it play out.
+/// Without a home scene, the runner lets the second after the end of a match play out.
 constexpr double AfterMatchSeconds = 1.0;
+/// Game time allowed from the home screen to the match, and from the end of a match back home:
+/// several videos (15 s each), an interstitial and the screens' animations fit well within it.
+constexpr double ScreensTimeLimitSeconds = 180.0;
+/// Every this many rounds the autopilot goes through the shop before its match.
+constexpr int ShopRoundEvery = 3;
 
 /// Counts the error lines of the log, so that a run that logged one exits non-zero.
 class ErrorCounter final : public spdlog::sinks::base_sink<std::mutex> {
@@ -162,14 +172,29 @@ int AutoplaySession::errors() const {
 }
 
 bool AutoplaySession::Begin() {
-    RegisterStartScenes(false);
+    const int start = RegisterStartScenes(false);
     if (!engine::SceneManager::IsRegistered(MatchSceneIndex)) {
         engine::Log::Error("autoplay needs the match scene: the content has no scenes/Match.json");
         return false;
     }
-    // There are no home or result screens to go through yet: every match, the first one included,
-    // loads the match scene directly, as the in-match back button does.
-    engine::SceneManager::LoadSceneImmediate(MatchSceneIndex);
+    // With a home scene every round goes through it and the screens after the match; without
+    // one, every match loads the match scene directly, as the in-match back button does.
+    throughHome_ = start != MatchSceneIndex;
+    engine::SceneManager::LoadSceneImmediate(start);
+    return true;
+}
+
+bool AutoplaySession::ReachScene(int buildIndex, Autopilot& pilot, int number, const char* what) {
+    const double start = engine::Time::unscaledTimeAsDouble();
+    while (engine::SceneManager::GetActiveScene().buildIndex() != buildIndex) {
+        if (engine::Time::unscaledTimeAsDouble() - start > ScreensTimeLimitSeconds) {
+            engine::Log::Error("round {}: the screens did not {} within {:.0f} s of game time (shown: {})",
+                               number, what, ScreensTimeLimitSeconds, ScreenPilot::DescribeShown());
+            return false;
+        }
+        Tick(false);
+        pilot.Step();
+    }
     return true;
 }
 
@@ -180,13 +205,21 @@ void AutoplaySession::Tick(bool playing) {
 }
 
 bool AutoplaySession::PlayMatch(int number, MatchReport& report) {
+    // Coins move from the home screen on (the shop) until the round is back home.
+    MatchWatch watch;
+    Autopilot pilot(options_.seed + static_cast<std::uint32_t>(number) * 7919u,
+                    throughHome_ && number % ShopRoundEvery == 0);
+    if (throughHome_ && !ReachScene(MatchSceneIndex, pilot, number, "start the match")) return false;
     const auto wallStart = WallClock::now();
     const double gameStart = engine::Time::unscaledTimeAsDouble();
-    MatchWatch watch;
-    Autopilot pilot(options_.seed + static_cast<std::uint32_t>(number) * 7919u);
     bool playing = false;
     while (!watch.decided()) {
         const double game = engine::Time::unscaledTimeAsDouble() - gameStart;
+        if (!watch.started() && game > StartTimeLimitSeconds) {
+            engine::Log::Error("match {} did not start within {:.0f} s of game time (see the errors above)",
+                               number, StartTimeLimitSeconds);
+            return false;
+        }
         if (game > MatchTimeLimitSeconds) {
             const MatchView view = LookAtMatch();
             engine::Log::Error(
@@ -211,12 +244,16 @@ bool AutoplaySession::PlayMatch(int number, MatchReport& report) {
     report.gameSeconds = engine::Time::unscaledTimeAsDouble() - gameStart;
     report.wallMilliseconds = Seconds(WallClock::now() - wallStart) * 1000.0;
 
-    // What happens after the end (the celebration, the wait for the result screen) still plays,
-    // and any coins it pays count for this match.
-    const double afterStart = engine::Time::unscaledTimeAsDouble();
-    while (engine::Time::unscaledTimeAsDouble() - afterStart < AfterMatchSeconds) {
-        Tick(false);
-        pilot.Step();
+    // What happens after the end (the celebration, the result screen and its popups) still plays,
+    // and any coins it pays count for this round.
+    if (throughHome_) {
+        if (!ReachScene(HomeSceneIndex, pilot, number, "lead home")) return false;
+    } else {
+        const double afterStart = engine::Time::unscaledTimeAsDouble();
+        while (engine::Time::unscaledTimeAsDouble() - afterStart < AfterMatchSeconds) {
+            Tick(false);
+            pilot.Step();
+        }
     }
     pilot.Release();
     Tick(false);
@@ -226,6 +263,7 @@ bool AutoplaySession::PlayMatch(int number, MatchReport& report) {
 }
 
 void AutoplaySession::LoadNextMatch() {
+    if (throughHome_) return;
     engine::SceneManager::LoadScene(MatchSceneIndex);
     Tick(false);
 }

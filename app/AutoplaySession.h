@@ -8,9 +8,13 @@
 
 namespace floatfall {
 
-/// A headless run in which the autopilot plays matches one after the other, each in a freshly
-/// loaded match scene. While it lives it owns the engine's frame loop: a fixed frame time, the
-/// scripted input, and a wall clock that moves with the frames.
+class Autopilot;
+
+/// A headless run in which the autopilot plays rounds one after the other: from the home screen
+/// into a freshly loaded match scene, and through the result screen and its popups back home
+/// (straight from match to match while the content has no home scene). While it lives it owns the
+/// engine's frame loop: a fixed frame time, the scripted input, and a wall clock that moves with
+/// the frames.
 class AutoplaySession {
 public:
     explicit AutoplaySession(const RunOptions& options);
@@ -18,12 +22,14 @@ public:
     AutoplaySession(const AutoplaySession&) = delete;
     AutoplaySession& operator=(const AutoplaySession&) = delete;
 
-    /// Loads the first match; false (logged) when the content has no match scene.
+    /// Loads the home scene (or the first match); false (logged) when the content has no match scene.
     bool Begin();
-    /// Plays the loaded match until it is decided, then the second after it; false (logged) when
-    /// it does not end.
+    /// Plays one round: from the home screen to the match, the match until it is decided, and the
+    /// screens after it until the home screen is back (without one, the second after the end);
+    /// false (logged) when a part of it does not end.
     bool PlayMatch(int number, MatchReport& report);
-    /// Loads the match scene again for the next match.
+    /// Without a home scene, loads the match scene again for the next match; with one, the round
+    /// has already led there.
     void LoadNextMatch();
     /// Error lines logged since the session began.
     int errors() const;
@@ -37,7 +43,11 @@ public:
 private:
     struct State;
     void Tick(bool playing);
+    /// Frames with the autopilot until the scene `buildIndex` is the active one; false (logged,
+    /// naming what is shown) when it is not reached in time.
+    bool ReachScene(int buildIndex, Autopilot& pilot, int number, const char* what);
     RunOptions options_;
+    bool throughHome_ = false;
     std::unique_ptr<State> state_;
 };
 

@@ -20,8 +20,8 @@ int main(int argc, char** argv) {
     std::string contentDir = FLOATFALL_CONTENT_DIR;
     CLI::App cli{"Floatfall: the last one standing on the floating platforms wins."};
     auto* headless = cli.add_flag("--headless", options.headless, "Run without a window or sound");
-    cli.add_option("--frames", options.frames, "Frames to run, then exit (0: until quit)")
-        ->check(CLI::NonNegativeNumber);
+    auto* frames = cli.add_option("--frames", options.frames, "Frames to run, then exit (0: until quit)")
+                       ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", options.seed, "Seed of the game's random generator");
     cli.add_option("--data-dir", dataDir, "Where the preference database and analytics files live");
     cli.add_option("--content-dir", contentDir, "Another copy of the content folder")
@@ -29,11 +29,15 @@ int main(int argc, char** argv) {
     std::string screenshot;
     cli.add_option("--screenshot", screenshot,
                    "Render --frames frames in a window, write the last to this PNG");
-    cli.add_flag("--demo", options.demo, "Start in the demo scene");
-    cli.add_flag("--match", options.match, "Start in the match scene instead of the home screen");
+    auto* demo = cli.add_flag("--demo", options.demo, "Start in the demo scene");
+    auto* match =
+        cli.add_flag("--match", options.match, "Start in the match scene instead of the home screen");
     auto* autoplay = cli.add_flag("--autoplay", options.autoplay,
                                   "Headless: the autopilot plays whole matches, one line per match")
-                         ->needs(headless);
+                         ->needs(headless)
+                         ->excludes(frames)
+                         ->excludes(demo)
+                         ->excludes(match);
     cli.add_option("--matches", options.matches, "Matches the autopilot plays (with --autoplay)")
         ->check(CLI::PositiveNumber)
         ->needs(autoplay);

@@ -1,12 +1,12 @@
+#include "tests/e2e/RunnerOutput.h"
 #include "tests/support/GameProcess.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,61 +14,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// One match line of the runner, read back.
-struct MatchLine {
-    int number = 0, level = 0, characters = 0, position = 0, coins = 0;
-    std::string arena, result;
-    double gameSeconds = 0.0;
-    std::string withoutWall; // the line up to its wall time, which differs from run to run
-};
-
-std::vector<MatchLine> MatchLines(const std::string& output) {
-    static const std::regex line(
-        R"(^(match (\d+): level (\d+), arena (\w+), characters (\d+), position (\d+), )"
-        R"(result (win|lose), coins (\d+)(?: spent \d+)?, game (\d+\.\d) s), wall \d+ ms$)");
-    std::vector<MatchLine> out;
-    std::istringstream in(output);
-    for (std::string text; std::getline(in, text);) {
-        std::smatch m;
-        if (!std::regex_match(text, m, line)) continue;
-        MatchLine l;
-        l.withoutWall = m[1];
-        l.number = std::stoi(m[2]);
-        l.level = std::stoi(m[3]);
-        l.arena = m[4];
-        l.characters = std::stoi(m[5]);
-        l.position = std::stoi(m[6]);
-        l.result = m[7];
-        l.coins = std::stoi(m[8]);
-        l.gameSeconds = std::stod(m[9]);
-        out.push_back(l);
-    }
-    return out;
-}
-
-int SummaryLines(const std::string& output) {
-    static const std::regex summary(R"(^summary: matches \d+, wins \d+, mean position \d+\.\d\d, coins \d+, )"
-                                    R"(game \d+\.\d s, wall \d+\.\d\d s, \d+\.\dx real time$)");
-    int n = 0;
-    std::istringstream in(output);
-    for (std::string text; std::getline(in, text);)
-        n += std::regex_match(text, summary) ? 1 : 0;
-    return n;
-}
-
-std::vector<nlohmann::json> Events(const fs::path& dataDir, const std::string& name) {
-    std::vector<nlohmann::json> out;
-    std::ifstream in(dataDir / "analytics.jsonl");
-    for (std::string text; std::getline(in, text);) {
-        nlohmann::json e = nlohmann::json::parse(text);
-        if (e.at("event") == name) out.push_back(e.at("params"));
-    }
-    return out;
-}
-
-int Bonus(int position) {
-    return position >= 1 && position <= 8 ? 110 - 10 * position : 1;
-}
+using e2e::Bonus;
+using e2e::Events;
+using e2e::MatchLine;
+using e2e::MatchLines;
+using e2e::SummaryLines;
 
 /// Spawn points of the circle arena, as the shipped content holds them.
 int CircleSpawnPoints() {
@@ -102,6 +52,9 @@ protected:
 } // namespace
 
 TEST_F(Autoplay, FiveSeededMatchesClimbTheLevelsAndPayByPosition) {
+    // No videos: each round then pays exactly its finish's bonus (the whole-loop test counts the
+    // triple coins and the other video rewards).
+    const e2e::ScopedEnvironment noAds("FLOATFALL_ADS", "none");
     const fs::path data = Dir("data");
     const testsupport::GameRun run =
         testsupport::RunGame("--headless --autoplay --matches 5 --seed 11", data);
@@ -136,9 +89,7 @@ TEST_F(Autoplay, FiveSeededMatchesClimbTheLevelsAndPayByPosition) {
         EXPECT_GT(line.gameSeconds, 0.0);
         balance += Bonus(position);
     }
-    const testsupport::GameRun dump = testsupport::RunGame("--dump-prefs", data);
-    ASSERT_EQ(dump.exitCode, 0) << dump.output;
-    const nlohmann::json prefs = nlohmann::json::parse(dump.output.substr(dump.output.find('{')));
+    const nlohmann::json prefs = e2e::DumpPrefs(data);
     EXPECT_EQ(prefs.at("COIN"), balance);
     EXPECT_EQ(prefs.at("CURRENT_LEVEL"), 5);
 
@@ -179,4 +130,34 @@ TEST_F(Autoplay, FailsWithoutAMatchScene) {
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find("no scenes/Match.json"), std::string::npos) << run.output;
     EXPECT_TRUE(MatchLines(run.output).empty());
+}
+
+TEST_F(Autoplay, AMatchThatCannotStartFailsTheRun) {
+    // The arena without its spawn points: the match reports why and never starts.
+    const fs::path content = Dir("content");
+    fs::copy(FLOATFALL_CONTENT_DIR, content, fs::copy_options::recursive);
+    const fs::path arenaFile = content / "resources/Prefabs/Arenas/CircleArena/CircleArena.json";
+    nlohmann::json arena = nlohmann::json::parse(std::ifstream(arenaFile));
+    auto& components = arena.at("components");
+    components.erase(
+        std::remove_if(components.begin(), components.end(),
+                       [](const nlohmann::json& c) { return c.value("$type", "") == "UserPoints"; }),
+        components.end());
+    std::ofstream(arenaFile) << arena.dump(2);
+    const testsupport::GameRun run = testsupport::RunGame(
+        "--headless --autoplay --matches 2 --content-dir '" + content.string() + "'", Dir("data"));
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("match 1 did not start"), std::string::npos) << run.output;
+    EXPECT_TRUE(MatchLines(run.output).empty());
+    EXPECT_EQ(SummaryLines(run.output), 1) << "the summary still closes the run";
+}
+
+TEST_F(Autoplay, RejectsCommandLinesItCannotPlay) {
+    for (const char* args :
+         {"--headless --autoplay --matches 0", "--autoplay --matches 1", "--headless --matches 2",
+          "--headless --autoplay --frames 10", "--headless --autoplay --demo"}) {
+        const testsupport::GameRun run = testsupport::RunGame(args, Dir("data"));
+        EXPECT_NE(run.exitCode, 0) << args;
+        EXPECT_TRUE(MatchLines(run.output).empty()) << args;
+    }
 }
