@@ -73,11 +73,10 @@ bool LoadPicture(const std::filesystem::path& file, Picture& picture) {
     return true;
 }
 
-Picture RenderDemo(const std::filesystem::path& dir, const std::string& name, int frames,
-                   std::string& failure, bool& skipped, Display display) {
+Picture RenderScreenshot(const std::string& arguments, const std::filesystem::path& dir,
+                         const std::string& name, std::string& failure, bool& skipped, Display display) {
     const std::filesystem::path png = dir / (name + ".png");
-    const GameRun run = RunGame(
-        "--demo --frames " + std::to_string(frames) + " --screenshot '" + png.string() + "'", dir, display);
+    const GameRun run = RunGame(arguments + " --screenshot '" + png.string() + "'", dir, display);
     Picture picture;
     skipped = LacksOpenGl(run);
     if (run.exitCode != 0) {
@@ -85,7 +84,15 @@ Picture RenderDemo(const std::filesystem::path& dir, const std::string& name, in
         return picture;
     }
     if (!LoadPicture(png, picture)) failure = "no picture at " + png.string() + ":\n" + run.output;
+    if (const char* keep = std::getenv("FLOATFALL_KEEP_SHOTS"))
+        RunProgram("/bin/cp", "'" + png.string() + "' '" + keep + "'", Display::None);
     return picture;
+}
+
+Picture RenderDemo(const std::filesystem::path& dir, const std::string& name, int frames,
+                   std::string& failure, bool& skipped, Display display) {
+    return RenderScreenshot("--demo --frames " + std::to_string(frames), dir, name, failure, skipped,
+                            display);
 }
 
 } // namespace testsupport

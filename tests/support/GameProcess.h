@@ -83,6 +83,13 @@ struct Picture {
 /// Reads a PNG as RGBA; false when it is missing or unreadable.
 bool LoadPicture(const std::filesystem::path& file, Picture& picture);
 
+/// Runs the game with `arguments` and a screenshot into `dir`/`name`.png and reads it back. On
+/// failure the picture is empty and `failure` says why; `skipped` is set when the machine has no
+/// OpenGL. With FLOATFALL_KEEP_SHOTS set to a folder, the picture is also copied there.
+Picture RenderScreenshot(const std::string& arguments, const std::filesystem::path& dir,
+                         const std::string& name, std::string& failure, bool& skipped,
+                         Display display = Display::Offscreen);
+
 /// Renders `frames` frames of the demo scene into `dir`/`name`.png and reads it back. On failure the
 /// picture is empty and `failure` says why; `skipped` is set when the machine has no OpenGL.
 Picture RenderDemo(const std::filesystem::path& dir, const std::string& name, int frames,
