@@ -68,7 +68,7 @@ struct ScreenPilot::Shown {
 
     Shown() {
         for (engine::Button* b : engine::FindObjectsOfType<engine::Button>())
-            if (b->isActiveAndEnabled() && b->IsInteractable()) buttons.push_back({b, &b->onClick});
+            if (b->isActiveAndEnabled() && b->isInteractable()) buttons.push_back({b, &b->onClick});
         for (tarvix::common::RippleButton* b : engine::FindObjectsOfType<tarvix::common::RippleButton>())
             if (b->isActiveAndEnabled() && b->interactable) buttons.push_back({b, &b->onClick});
         const auto* shopFrame = engine::FindObjectOfType<ShopUI>();
