@@ -204,24 +204,28 @@ engine::Behaviour* ScreenPilot::ChooseOnRating(const Shown& shown) {
 }
 
 engine::Behaviour* ScreenPilot::ChooseOnShop(const Shown& shown) {
-    const auto untapped = [&](std::string_view method) -> engine::Behaviour* {
+    // The list is built again whenever the shop resumes (after a notice, say), so what has been
+    // asked of the shop is remembered by its action rather than by its button.
+    const auto asked = [&](std::string_view method) {
+        return std::find(shopAsked_.begin(), shopAsked_.end(), method) != shopAsked_.end();
+    };
+    const auto once = [&](std::string_view method) -> engine::Behaviour* {
+        if (asked(method)) return nullptr;
         engine::Behaviour* b = shown.Find(method);
-        return WasTapped(b) ? nullptr : b;
+        if (b) shopAsked_.emplace_back(method);
+        return b;
     };
     if (tarvix::common::Settings::Coin() >= tarvix::common::Constants::RandomCost)
-        if (engine::Behaviour* buy = untapped("RandomBuy")) return buy;
+        if (engine::Behaviour* buy = once("RandomBuy")) return buy;
     // An earned elite left unclaimed is unlocked from its own item.
-    if (engine::Behaviour* elite = untapped("AdsUnlock")) return elite;
-    if (wantsFreeCoins_) {
-        if (engine::Behaviour* coins = untapped("GetCoinFree")) {
-            wantsFreeCoins_ = false;
-            return coins;
-        }
+    if (engine::Behaviour* elite = once("AdsUnlock")) return elite;
+    if (wantsFreeCoins_ && !asked("GetCoinFree")) {
+        if (engine::Behaviour* coins = once("GetCoinFree")) return coins;
         // The free coins are on another tab.
         for (engine::Behaviour* tab : shown.All("OnClick"))
             if (!WasTapped(tab)) return tab;
     }
-    return untapped("OnCloseButtonClicked");
+    return shown.Find("OnCloseButtonClicked");
 }
 
 engine::Behaviour* ScreenPilot::ChooseOnHome(const Shown& shown) {

@@ -51,7 +51,8 @@ private:
     bool wantsShield_;    // this round's home visit offers a shield video first
     bool wantsFreeCoins_; // this round's shop visit asks for the free coins video
     int revives_ = 0;
-    int homeFrames_ = 0; // frames the home screen has shown with nothing left to do on it
+    std::vector<std::string> shopAsked_; // the shop's actions already asked for this round
+    int homeFrames_ = 0;                 // frames the home screen has shown with nothing left to do on it
     /// A button tapped, and whether the tap reached it (its click ran).
     struct Tap {
         engine::Ref<engine::Behaviour> button;
