@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
 
@@ -70,9 +71,13 @@ int RunWindowed(const WindowedOptions& options) {
         ++rendered;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    engine::Log::Info("rendered {} frames in {:.2f} s ({:.1f} frames/s, {}x{}, {})", rendered, seconds,
-                      seconds > 0 ? rendered / seconds : 0.0, window->drawableWidth(),
-                      window->drawableHeight(), window->videoDriver());
+    const engine::RenderStats& drawn = engine::SceneRenderer::lastFrame();
+    engine::Log::Info(
+        "rendered {} frames in {:.2f} s ({:.1f} frames/s, {}x{}, {}); last frame {} draw calls, {} "
+        "triangles, {} meshes, {} particles",
+        rendered, seconds, seconds > 0 ? rendered / seconds : 0.0, window->drawableWidth(),
+        window->drawableHeight(), window->videoDriver(), drawn.drawCalls, drawn.triangles, drawn.meshesDrawn,
+        drawn.particles);
 
     engine::Engine::SendApplicationQuit();
     engine::Engine::Reset();
