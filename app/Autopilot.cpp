@@ -102,7 +102,7 @@ bool CallsAction(const engine::UiEvent<>& onClick, std::string_view method) {
 /// The visible, usable button (either kind) whose designer action is `method`, or null.
 engine::Behaviour* FindButton(std::string_view method) {
     for (engine::Button* button : engine::FindObjectsOfType<engine::Button>())
-        if (button->isActiveAndEnabled() && button->IsInteractable() && CallsAction(button->onClick, method))
+        if (button->isActiveAndEnabled() && button->isInteractable() && CallsAction(button->onClick, method))
             return button;
     for (tarvix::common::RippleButton* button : engine::FindObjectsOfType<tarvix::common::RippleButton>())
         if (button->isActiveAndEnabled() && button->interactable && CallsAction(button->onClick, method))
