@@ -113,6 +113,7 @@ struct Ledger {
     int freeCoins = 0;
     int purchases = 0;
     int elitesByVideo = 0;
+    std::vector<std::string> randomUnlocks; // names, bought or by video; an earned elite may be among them
 };
 
 Ledger Account(const std::vector<AnalyticsEvent>& events) {
@@ -135,9 +136,12 @@ Ledger Account(const std::vector<AnalyticsEvent>& events) {
             } else if (placement == "ads_free_elite_ingame" || placement == "ads_unlock_elite") {
                 ++l.elitesByVideo;
             }
-        } else if (e.name == "skin_unlock" && Text(e.params, "unlock_type") == "random_currency") {
-            l.balance -= RandomCost;
-            ++l.purchases;
+        } else if (e.name == "skin_unlock") {
+            l.randomUnlocks.push_back(Text(e.params, "skin_name"));
+            if (Text(e.params, "unlock_type") == "random_currency") {
+                l.balance -= RandomCost;
+                ++l.purchases;
+            }
         }
     }
     return l;
@@ -200,10 +204,14 @@ TEST_P(WholeLoop, CoinsElitesAndVideoEventsAddUpOverTwentyFiveMatches) {
     EXPECT_EQ(earnedByLines - spentByLines, ledger.balance);
     EXPECT_EQ(spentByLines, RandomCost * ledger.purchases);
 
-    // Elites are owned only through their videos; without videos none is, though all were earned.
+    // An earned elite is owned through its video or when a random unlock picks it, never otherwise.
     const auto owned = std::count_if(elites.begin(), elites.end(),
                                      [&](const std::string& n) { return Flag(prefs, "UNLOCKED_" + n); });
-    EXPECT_EQ(owned, ledger.elitesByVideo);
+    const auto pickedElites =
+        std::count_if(ledger.randomUnlocks.begin(), ledger.randomUnlocks.end(), [&](const std::string& n) {
+            return std::find(elites.begin(), elites.end(), n) != elites.end();
+        });
+    EXPECT_EQ(owned, ledger.elitesByVideo + pickedElites);
 
     // The home screen asked for its banner once per visit that led to a match.
     int banners = 0;
