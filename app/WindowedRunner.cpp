@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
 
@@ -37,6 +38,8 @@ int RunWindowed(const WindowedOptions& options) {
     engine::Random::InitState(options.seed);
     const bool capturing = !options.screenshot.empty();
 
+    // The sound device opens while the window does; the first use of sound waits for it.
+    engine::AudioSystem::OpenDeviceInBackground();
     engine::WindowDesc desc;
     // A screenshot run draws as fast as it can; its time is fixed per frame anyway.
     desc.vsync = !capturing;
@@ -59,7 +62,7 @@ int RunWindowed(const WindowedOptions& options) {
     const int savedFrameRate = engine::Application::targetFrameRate();
     if (capturing) engine::Application::SetTargetFrameRate(-1);
 
-    // The sound device opens now rather than at the first sound.
+    // The sound device is ready before the scene's first sounds rather than at the first sound.
     engine::AudioSystem::Backend();
     const int startScene = options.preview.empty() ? RegisterStartScenes(options.demo) : 0;
     if (!options.preview.empty()) RegisterPreviewScene(options.preview);
@@ -69,6 +72,8 @@ int RunWindowed(const WindowedOptions& options) {
     bool screenshotWritten = false;
     const auto start = std::chrono::steady_clock::now();
     auto last = start;
+    // The first frame compiles shaders and uploads meshes; the rate is the one after it.
+    auto firstFrameEnd = start;
     int rendered = 0;
     while (!engine::Application::quitRequested() && (frames == 0 || rendered < frames)) {
         if (capturing && rendered == frames - 1)
@@ -76,14 +81,21 @@ int RunWindowed(const WindowedOptions& options) {
         const auto now = std::chrono::steady_clock::now();
         const float elapsed = std::chrono::duration<float>(now - last).count();
         last = now;
+        if (rendered == 1) firstFrameEnd = now;
         engine::Engine::Tick(capturing ? options.frameSeconds
                                        : (rendered == 0 ? options.frameSeconds : elapsed));
         ++rendered;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    engine::Log::Info("rendered {} frames in {:.2f} s ({:.1f} frames/s, {}x{}, {})", rendered, seconds,
-                      seconds > 0 ? rendered / seconds : 0.0, window->drawableWidth(),
-                      window->drawableHeight(), window->videoDriver());
+    const auto end = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(end - start).count();
+    const double steady = std::chrono::duration<double>(end - firstFrameEnd).count();
+    const engine::RenderStats& drawn = engine::SceneRenderer::lastFrame();
+    engine::Log::Info("rendered {} frames in {:.2f} s ({:.1f} frames/s after the first, {}x{}, {}); last "
+                      "frame {} draw calls, "
+                      "{} triangles, {} meshes, {} particles",
+                      rendered, seconds, rendered > 1 && steady > 0 ? (rendered - 1) / steady : 0.0,
+                      window->drawableWidth(), window->drawableHeight(), window->videoDriver(),
+                      drawn.drawCalls, drawn.triangles, drawn.meshesDrawn, drawn.particles);
 
     engine::Engine::SendApplicationQuit();
     engine::Engine::Reset();

@@ -298,6 +298,12 @@ TEST_F(EventDispatcherTest, ListenersOfDestroyedObjectsAreSkippedAndDropped) {
         {"typed key", [](EventDispatcher& h, Forgetful* f) { h.AddListener<Coins>(f, &Forgetful::OnCoins); },
          [](EventDispatcher& h) { h.Dispatch<Coins>(); },
          [] { return ParamsEventObserver::Instance().ListenerCount(typeid(Coins)); }},
+        {"lambda named by its owner",
+         [](EventDispatcher& h, Forgetful* f) {
+             h.AddListener(72, Listener(f, 0, [f](const EventPayload&) { f->Hit(); }));
+         },
+         [](EventDispatcher& h) { h.Dispatch(72); },
+         [] { return IntEventObserver::Instance().ListenerCount(72); }},
         {"auto-unregistering component on another object",
          [](EventDispatcher&, Forgetful* f) {
              auto* holder = engine::GameObject::Create("holder")->AddComponent<EnabledListener>();
