@@ -31,7 +31,8 @@ void BM_CheckShippedContent(benchmark::State& state) {
     int files = 0;
     for (auto _ : state) {
         const engine::ContentCheckReport report = engine::CheckContent(FLOATFALL_CONTENT_DIR);
-        if (!report.ok()) state.SkipWithError("the shipped content has errors");
+        if (!report.ok())
+            state.SkipWithError(("the shipped content has errors: " + report.errors.front()).c_str());
         files = report.files;
     }
     state.counters["files"] = files;
