@@ -31,7 +31,8 @@ void BM_CheckShippedContent(benchmark::State& state) {
     int files = 0;
     for (auto _ : state) {
         const engine::ContentCheckReport report = engine::CheckContent(FLOATFALL_CONTENT_DIR);
-        if (!report.ok()) state.SkipWithError("the shipped content has errors");
+        if (!report.ok())
+            state.SkipWithError(("the shipped content has errors: " + report.errors.front()).c_str());
         files = report.files;
     }
     state.counters["files"] = files;
@@ -51,7 +52,9 @@ void BM_CheckPrefabOfEmptyChildren(benchmark::State& state) {
     std::ofstream(dir / "resources/Prefabs/Children/Children.json") << text;
     for (auto _ : state) {
         const engine::ContentCheckReport report = engine::CheckContent(dir.string());
-        if (!report.ok()) state.SkipWithError("the prefab does not pass the check");
+        // The folder holds nothing else, so what the game expects besides (its templates) is missing.
+        for (const std::string& error : report.errors)
+            if (error.find("Children.json") != std::string::npos) state.SkipWithError(error.c_str());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(text.size()));
