@@ -66,7 +66,7 @@ private:
                 Kill(bots[i]);
             // No video at the death, so no revive is offered; one has loaded by the time the screen opens.
             ConfigureAds("none");
-            Kill(game->player);
+            Kill(game->player.get());
             ConfigureAds("always");
             co_return;
         }

@@ -15,10 +15,13 @@ struct RenderStats {
 
 /// Draws the 3D scene for every enabled camera (ascending depth) at Render order 100: clear or
 /// sky, opaque meshes as instanced batches, blob shadows, transparent meshes back to front, then
-/// particles. Joins the frame loop when the window opens; draws nothing without one.
+/// particles. Cameras marked `overUserInterface` draw the same way after the ImGui draw instead,
+/// with no fog. Joins the frame loop when the window opens; draws nothing without one.
 class SceneRenderer {
 public:
     static constexpr int Order = 100;
+    /// Right after the ImGui draw (ImGuiLayer::PresentOrder), before the swap.
+    static constexpr int OverUserInterfaceOrder = 1001;
 
     /// Joins the frame loop (idempotent). The window calls it.
     static void Install();

@@ -50,10 +50,12 @@ TEST_F(AliveCounter, StaysHiddenAfterALossWhileTheBotsPlayOn) {
     Game& game = Load();
     PlayUntilStarted();
     const auto bots = Bots(game);
-    Kill(game.player);
+    // With only two others left no revive is offered: the death loses at once.
+    Kill(bots[0]);
+    Kill(game.player.get());
     ASSERT_TRUE(Root().IsState(GameState::Lose));
     EXPECT_FALSE(Visible());
-    Kill(bots[0]);
+    Kill(bots[1]);
     Frames(30);
     EXPECT_FALSE(Visible());
 }

@@ -45,8 +45,9 @@ TEST_F(LeaderBoard, ListsTheFinishedBestFirstWithTheirCoinsAndMarksThePlayer) {
     Kill(bots[1]);
     // The last bot's death wins: the player is ranked first, the elimination order is 4, 3, 1.
     Kill(bots[2]);
-    EXPECT_EQ(Rows(), (std::vector<std::string>{"#1 100 " + NameOf(game.player), "#2 90 " + NameOf(bots[2]),
-                                                "#3 80 " + NameOf(bots[1]), "#4 70 " + NameOf(bots[0])}));
+    EXPECT_EQ(Rows(),
+              (std::vector<std::string>{"#1 100 " + NameOf(game.player.get()), "#2 90 " + NameOf(bots[2]),
+                                        "#3 80 " + NameOf(bots[1]), "#4 70 " + NameOf(bots[0])}));
     const LeaderBoardItem& first = Row(0);
     EXPECT_EQ(first.position->color, first.s1);
     EXPECT_EQ(Row(1).position->color, first.s2);

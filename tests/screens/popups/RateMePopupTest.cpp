@@ -26,6 +26,7 @@ protected:
     void SetUp() override {
         AdsTest::SetUp();
         UrlOpener::Reset();
+        ClearEvents();
         Settings::SetCurrentLevel(10);
         stack = settingstest::MakeFrameStack();
     }

@@ -85,13 +85,16 @@ TEST_F(Reward, AReadyEliteDancesInTheClaimViewWhereClosingDoesNothing) {
     ASSERT_EQ(anchor.childCount(), 1);
     engine::GameObject& model = anchor.GetChild(0)->gameObject();
     EXPECT_EQ(model.transform().localPosition(), engine::Vector3(0.f, 0.f, 0.f));
-    auto* skin = model.GetComponentInChildren<engine::MeshRenderer>();
-    ASSERT_NE(skin, nullptr);
-    EXPECT_EQ(skin->sortingOrder, RewardPopup::ModelSortingOrder);
-    EXPECT_EQ(skin->gameObject().layer(), RewardPopup::UiLayer);
+    const auto parts = model.GetComponentsInChildren<engine::MeshRenderer>(true);
+    ASSERT_FALSE(parts.empty());
+    for (const engine::MeshRenderer* part : parts) {
+        EXPECT_EQ(part->sortingOrder, RewardPopup::ModelSortingOrder);
+        EXPECT_EQ(part->gameObject().layer(), RewardPopup::UiLayer);
+    }
     auto* animator = model.GetComponentInChildren<engine::Animator>();
     ASSERT_NE(animator, nullptr);
-    EXPECT_TRUE(animator->IsTriggerSet("WinTrigger"));
+    Frames(1);
+    EXPECT_TRUE(animator->IsInState("Dance")) << animator->currentState();
     popup->OnClose();
     Frames(30);
     EXPECT_EQ(Top<RewardPopup>(), popup);

@@ -42,16 +42,16 @@ TEST_F(ResultScreens, OpenASecondAfterTheEndWithThePaidAndTheTripledCoins) {
     const struct {
         bool win;
         int position;
-        const char* screen;
+        const char* placement;
         int paid;
     } cases[] = {
-        {true, 1, "WinUI", 100},
-        {false, 8, "LoseUI", 30},
-        {false, 9, "LoseUI", 1},
-        {false, 0, "LoseUI", 1},
+        {true, 1, "win", 100},
+        {false, 8, "lose", 30},
+        {false, 9, "lose", 1},
+        {false, 0, "lose", 1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.screen) + " at " + std::to_string(c.position));
+        SCOPED_TRACE(std::string(c.placement) + " at " + std::to_string(c.position));
         engine::Engine::Reset();
         SetUp();
         Start(8);
@@ -63,7 +63,7 @@ TEST_F(ResultScreens, OpenASecondAfterTheEndWithThePaidAndTheTripledCoins) {
         Frames(2);
         ResultScreen* screen = Top<ResultScreen>();
         ASSERT_NE(screen, nullptr);
-        EXPECT_EQ(screen->gameObject().name(), c.screen);
+        EXPECT_STREQ(screen->Placement(), c.placement);
         EXPECT_EQ(screen->currentCoin->text, std::to_string(c.paid));
         EXPECT_EQ(screen->coin->text, std::to_string(3 * c.paid));
         EXPECT_EQ(Settings::Coin(), StartCoins + c.paid);
@@ -107,7 +107,9 @@ TEST_F(ResultScreens, LeavingShowsAnInterstitialUnlessAnEliteRewardFollows) {
         engine::Engine::Reset();
         SetUp();
         Start(3);
-        if (elite) ASSERT_NE(AdvanceElite(), nullptr);
+        if (elite) {
+            ASSERT_NE(AdvanceElite(), nullptr);
+        }
         ResultScreen* screen = OpenResult(false, 3);
         ASSERT_NE(screen, nullptr);
         ASSERT_TRUE(Media::InterstitialLoaded());
@@ -169,9 +171,9 @@ TEST_F(ResultScreens, TheJoystickShowsWhenTheMatchStarts) {
 /// Every way from the end of a match to the home screen: the balance ends at what the match paid
 /// plus what a watched video added, never a coin more or less, and the home scene loads once.
 TEST_F(ResultScreens, EveryWayOutLeadsHomeOnceWithNoCoinLostOrDoubled) {
-    using Steps = std::function<void(ResultScreens&)>;
-    const auto result = [](ResultScreens& t) { return t.Top<ResultScreen>(); };
-    const auto reward = [](ResultScreens& t) { return t.Top<RewardPopup>(); };
+    using Steps = std::function<void()>;
+    const auto result = [this] { return Top<ResultScreen>(); };
+    const auto reward = [this] { return Top<RewardPopup>(); };
     const int video = 60 * 16;
     const struct {
         const char* way;
@@ -180,45 +182,45 @@ TEST_F(ResultScreens, EveryWayOutLeadsHomeOnceWithNoCoinLostOrDoubled) {
         int coinsAdded;
         Steps steps;
     } cases[] = {
-        {"continue without a video", "none", -1, 100, [&](ResultScreens& t) { result(t)->Home(); }},
-        {"no thanks", "always", -1, 100, [&](ResultScreens& t) { result(t)->Home(); }},
+        {"continue without a video", "none", -1, 100, [&] { result()->Home(); }},
+        {"no thanks", "always", -1, 100, [&] { result()->Home(); }},
         {"triple by video", "always", -1, 300,
-         [&](ResultScreens& t) {
-             result(t)->X3Coin();
-             t.Frames(video);
+         [&] {
+             result()->X3Coin();
+             Frames(video);
          }},
         {"video closed early, then no thanks", "always,watch=early", -1, 100,
-         [&](ResultScreens& t) {
-             result(t)->X3Coin();
-             t.Frames(video);
-             ASSERT_EQ(t.homeLoads, 0);
-             result(t)->Home();
+         [&] {
+             result()->X3Coin();
+             Frames(video);
+             ASSERT_EQ(homeLoads, 0);
+             result()->Home();
          }},
         {"elite progress, then great", "always", 1, 100,
-         [&](ResultScreens& t) {
-             result(t)->Home();
-             t.Frames(30);
-             reward(t)->Late();
+         [&] {
+             result()->Home();
+             Frames(30);
+             reward()->Late();
          }},
         {"triple by video, elite progress, then close", "always", 2, 300,
-         [&](ResultScreens& t) {
-             result(t)->X3Coin();
-             t.Frames(video);
-             ASSERT_EQ(t.homeLoads, 0);
-             reward(t)->OnClose();
+         [&] {
+             result()->X3Coin();
+             Frames(video);
+             ASSERT_EQ(homeLoads, 0);
+             reward()->OnClose();
          }},
         {"elite ready, unlock by video", "always", 4, 100,
-         [&](ResultScreens& t) {
-             result(t)->Home();
-             t.Frames(30);
-             reward(t)->UnlockCharacter();
-             t.Frames(video);
+         [&] {
+             result()->Home();
+             Frames(30);
+             reward()->UnlockCharacter();
+             Frames(video);
          }},
         {"elite ready, later", "always", 4, 100,
-         [&](ResultScreens& t) {
-             result(t)->Home();
-             t.Frames(30);
-             reward(t)->Late();
+         [&] {
+             result()->Home();
+             Frames(30);
+             reward()->Late();
          }},
     };
     for (const auto& c : cases) {
@@ -234,7 +236,7 @@ TEST_F(ResultScreens, EveryWayOutLeadsHomeOnceWithNoCoinLostOrDoubled) {
         Finish(true);
         Frames(61);
         ASSERT_NE(Top<ResultScreen>(), nullptr);
-        c.steps(*this);
+        c.steps();
         Frames(60);
         EXPECT_EQ(homeLoads, 1);
         EXPECT_EQ(Settings::Coin(), StartCoins + c.coinsAdded);
