@@ -111,7 +111,7 @@ struct ShownButton {
 std::vector<ShownButton> ShownButtons() {
     std::vector<ShownButton> out;
     for (engine::Button* b : engine::FindObjectsOfType<engine::Button>())
-        if (b->isActiveAndEnabled() && b->IsInteractable()) out.push_back({b, &b->onClick});
+        if (b->isActiveAndEnabled() && b->isInteractable()) out.push_back({b, &b->onClick});
     for (tarvix::common::RippleButton* b : engine::FindObjectsOfType<tarvix::common::RippleButton>())
         if (b->isActiveAndEnabled() && b->interactable) out.push_back({b, &b->onClick});
     return out;

@@ -1,5 +1,6 @@
 #include "app/MatchPreview.h"
 
+#include "screens/popups/RateMePopup.h"
 #include "screens/results/ResultScreen.h"
 
 #include "match/game/Game.h"
@@ -62,12 +63,14 @@ private:
             co_return;
         }
         if (what == "LoseUI" || what == "RateMePopup") {
-            for (std::size_t i = 0; i + 3 < bots.size(); ++i)
+            // With two rivals left the death offers no revive: the match is lost at once.
+            for (std::size_t i = 0; i + 2 < bots.size(); ++i)
                 Kill(bots[i]);
-            // No video at the death, so no revive is offered; one has loaded by the time the screen opens.
-            ConfigureAds("none");
             Kill(game->player.get());
-            ConfigureAds("always");
+            if (what != "RateMePopup") co_return;
+            co_await engine::Wait(1.5f);
+            if (auto* stack = tarvix::common::StackUI::Instance())
+                if (auto* popup = dynamic_cast<RateMePopup*>(stack->Current())) popup->SetStar(3);
             co_return;
         }
         for (engine::GameObject* bot : bots)

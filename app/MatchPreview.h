@@ -6,7 +6,7 @@
 namespace floatfall {
 
 /// What `--preview` can show of a real match on the shipped arena, played by a script: "Match" (the
-/// running match with its display after three eliminations), "WinUI", "LoseUI", "RateMePopup" (over
+/// running match with its display after three eliminations), "WinUI", "LoseUI", "RateMePopup" (four stars chosen, over
 /// the loss at level 10), "RewardPopup" (elite progress 3 of 5) and "RewardClaim" (the elite earned).
 /// Every video loads at once, so the offers show.
 std::vector<std::string> MatchPreviewNames();

@@ -56,12 +56,55 @@ private:
     std::string previous_;
 };
 
+struct TemplateExpectation {
+    std::type_index type;
+    std::string className;
+    std::string pattern;
+};
+
+std::vector<TemplateExpectation>& TemplateExpectations() {
+    static std::vector<TemplateExpectation> expectations;
+    return expectations;
+}
+
+std::string ExpandPattern(std::string pattern, const std::string& name) {
+    for (auto at = pattern.find("{0}"); at != std::string::npos; at = pattern.find("{0}", at + name.size()))
+        pattern.replace(at, 3, name);
+    return pattern;
+}
+
+// Every class the code opens from a template is registered and has its template.
+void CheckTemplateExpectations(ContentCheckReport& report) {
+    for (const TemplateExpectation& e : TemplateExpectations()) {
+        const TypeInfo* type = TypeRegistry::Find(e.type);
+        if (!type) {
+            report.errors.push_back("class " + e.className + " is made from the template \"" + e.pattern +
+                                    "\" but is not registered for content");
+            continue;
+        }
+        const std::string path = ExpandPattern(e.pattern, type->name);
+        if (!Resources::Exists(path))
+            report.errors.push_back(Resources::FilePath(path) + ": missing, the template of " + type->name);
+        else if (LoadResult t = Resources::TryLoad(path); t.ok() && !dynamic_cast<GameObject*>(t.object))
+            report.errors.push_back(Resources::FilePath(path) + ": a data asset, not the template of " +
+                                    type->name);
+    }
+}
+
 std::vector<ContentRule>& Rules() {
     static std::vector<ContentRule> rules;
     return rules;
 }
 
 } // namespace
+
+bool ExpectTemplate(std::type_index type, std::string className, const char* pattern) {
+    auto& expectations = TemplateExpectations();
+    for (const TemplateExpectation& e : expectations)
+        if (e.type == type && e.pattern == pattern) return true;
+    expectations.push_back({type, std::move(className), pattern});
+    return true;
+}
 
 bool AddContentRule(ContentRule rule) {
     Rules().push_back(std::move(rule));
@@ -113,6 +156,7 @@ ContentCheckReport CheckContent(const std::string& contentDirectory) {
                                     (isPrefab ? "a prefab" : "a data asset") + ", not " +
                                     (isPrefab ? "a data asset" : "a prefab"));
     }
+    CheckTemplateExpectations(report);
     for (const ContentRule& rule : Rules())
         rule(report);
     std::sort(report.notes.begin(), report.notes.end());

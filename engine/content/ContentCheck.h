@@ -3,6 +3,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 namespace engine {
@@ -29,6 +30,12 @@ bool AddContentRule(ContentRule rule);
 /// without waking anything), then confirms the target of every lazy reference. Resources loaded before
 /// are dropped first and again afterwards, so each file is read fresh. Files are visited in name order.
 ContentCheckReport CheckContent(const std::string& contentDirectory);
+
+/// Records that code makes objects of `type` (C++ class `className`) from the prefab at `pattern`,
+/// where "{0}" stands for the type's registered name ("Prefabs/{0}/{0}"); the content check then
+/// confirms that the type is registered and that its template exists. Returns true, for use in a
+/// static initialiser, so the expectation is known before any of that code runs.
+bool ExpectTemplate(std::type_index type, std::string className, const char* pattern);
 
 /// `floatfall --check-content`: runs the check and prints every error, every note and a summary line
 /// to `out`. Returns the process exit code: 0 when there is no error, 1 otherwise.
