@@ -1,6 +1,7 @@
 #include "app/MatchPreview.h"
 
 #include "screens/popups/RateMePopup.h"
+#include "screens/popups/RewardPopup.h"
 #include "screens/results/ResultScreen.h"
 
 #include "match/game/Game.h"
@@ -75,17 +76,21 @@ private:
         }
         for (engine::GameObject* bot : bots)
             Kill(bot);
-        if (what != "RewardPopup" && what != "RewardClaim") co_return;
+        if (what == "WinUI") co_return;
         co_await engine::Wait(1.5f);
-        if (auto* stack = tarvix::common::StackUI::Instance())
-            if (auto* screen = dynamic_cast<ResultScreen*>(stack->Current())) screen->Home();
+        auto* stack = tarvix::common::StackUI::Instance();
+        if (auto* screen = stack ? dynamic_cast<ResultScreen*>(stack->Current()) : nullptr) screen->Home();
+        if (what != "RewardUnlock") co_return;
+        co_await engine::Wait(1.f);
+        if (auto* popup = stack ? dynamic_cast<RewardPopup*>(stack->Current()) : nullptr)
+            popup->UnlockCharacter();
     }
 };
 
 } // namespace
 
 std::vector<std::string> MatchPreviewNames() {
-    return {"Match", "WinUI", "LoseUI", "RateMePopup", "RewardPopup", "RewardClaim"};
+    return {"Match", "WinUI", "LoseUI", "RateMePopup", "RewardPopup", "RewardClaim", "RewardUnlock"};
 }
 
 void RegisterMatchPreview(const std::string& name) {
@@ -96,7 +101,7 @@ void RegisterMatchPreview(const std::string& name) {
         Settings::SetCurrentLevel(name == "Match" ? 5 : name == "RateMePopup" ? 9 : 2);
         Settings::SetRateCount(0);
         Settings::SetRated(false);
-        Settings::SetRewardCount(name == "RewardPopup" ? 2 : name == "RewardClaim" ? 4 : 0);
+        Settings::SetRewardCount(name == "RewardPopup" ? 2 : name.rfind("Reward", 0) == 0 ? 4 : 0);
         engine::LoadSceneFile(scene, "Match");
         engine::GameObject::Create("Preview")->AddComponent<MatchPreviewDirector>()->what = name;
     });

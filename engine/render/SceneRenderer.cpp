@@ -312,30 +312,12 @@ public:
     void OnReset() override { State().stats = RenderStats{}; }
 };
 
-/// The cameras drawn over the user interface; the ImGui draw leaves its own GL state behind.
-class OverUserInterfaceSystem final : public EngineSystem {
-public:
-    void Render() override {
-        RendererState& s = State();
-        Window* window = Window::Current();
-        if (!window || !s.ready) return;
-        GatherCameras(s, true);
-        if (s.cameras.empty()) return;
-        BeginPass(*window);
-        for (const Camera* camera : s.cameras)
-            RenderCamera(s, *camera);
-        glBindVertexArray(0);
-    }
-};
-
 SceneRenderSystem sceneRenderSystem;
-OverUserInterfaceSystem overUserInterfaceSystem;
 
 } // namespace
 
 void SceneRenderer::Install() {
     Engine::AddSystem(&sceneRenderSystem, Order);
-    Engine::AddSystem(&overUserInterfaceSystem, OverUserInterfaceOrder);
 }
 
 void SceneRenderer::ReleaseGpu() {
@@ -352,6 +334,22 @@ void SceneRenderer::ReleaseGpu() {
     s.ready = false;
     s.failed = false;
     GpuMeshes::ReleaseAll();
+}
+
+bool SceneRenderer::HasCamerasOverUserInterface() {
+    const std::vector<Camera*>& cameras = RenderWorld::cameras();
+    return std::any_of(cameras.begin(), cameras.end(), [](const Camera* c) { return c->overUserInterface; });
+}
+
+void SceneRenderer::RenderOverUserInterface() {
+    RendererState& s = State();
+    Window* window = Window::Current();
+    if (!window || !s.ready) return;
+    GatherCameras(s, true);
+    BeginPass(*window);
+    for (const Camera* camera : s.cameras)
+        RenderCamera(s, *camera);
+    glBindVertexArray(0);
 }
 
 const RenderStats& SceneRenderer::lastFrame() {

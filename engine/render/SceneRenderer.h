@@ -15,19 +15,23 @@ struct RenderStats {
 
 /// Draws the 3D scene for every enabled camera (ascending depth) at Render order 100: clear or
 /// sky, opaque meshes as instanced batches, blob shadows, transparent meshes back to front, then
-/// particles. Cameras marked `overUserInterface` draw the same way after the ImGui draw instead,
-/// with no fog. Joins the frame loop when the window opens; draws nothing without one.
+/// particles. Cameras marked `overUserInterface` draw the same way, with no fog, when the user
+/// interface asks for them (RenderOverUserInterface). Joins the frame loop when the window opens;
+/// draws nothing without one.
 class SceneRenderer {
 public:
     static constexpr int Order = 100;
-    /// Right after the ImGui draw (ImGuiLayer::PresentOrder), before the swap.
-    static constexpr int OverUserInterfaceOrder = 1001;
 
     /// Joins the frame loop (idempotent). The window calls it.
     static void Install();
     /// Deletes every GL object; the window calls it before its context goes away.
     static void ReleaseGpu();
     static const RenderStats& lastFrame();
+    /// Whether an enabled camera is marked to draw over the user interface.
+    static bool HasCamerasOverUserInterface();
+    /// Draws those cameras now, over whatever has been drawn (the user interface calls it from its
+    /// own draw, so that advertisements and debug windows still cover them).
+    static void RenderOverUserInterface();
 };
 
 } // namespace engine

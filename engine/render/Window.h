@@ -29,9 +29,8 @@ class Window {
 public:
     /// BeginFrame order of the event poll: before every other system, input included.
     static constexpr int EventPollOrder = -10000;
-    /// Render order of the buffer swap: after the ImGui draw (ImGuiLayer::PresentOrder) and the
-    /// cameras drawn over it (SceneRenderer::OverUserInterfaceOrder).
-    static constexpr int SwapOrder = 1002;
+    /// Render order of the buffer swap: right after the ImGui draw (ImGuiLayer::PresentOrder).
+    static constexpr int SwapOrder = 1001;
 
     using EventListener = std::function<void(const SDL_Event&)>;
 

@@ -106,6 +106,16 @@ TEST_F(ResultScreenshot, ClaimViewShowsTheEliteItselfAboveTheUnlockButton) {
     EXPECT_GT(Share(shot, 200, 582, 420, 590, Green), 0.9);
 }
 
+TEST_F(ResultScreenshot, TheUnlockVideoCoversTheDancingElite) {
+    const Picture shot = Render("RewardUnlock");
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+    ASSERT_FALSE(shot.empty());
+    // The advertisement's dark purple fills the screen, the model included.
+    const Colour advert = [](Rgb c) { return c.r > c.g + 20 && c.b > c.g + 20 && c.r < 140; };
+    EXPECT_GT(Share(shot, 0, 900, 540, 960, advert), 0.9);
+    EXPECT_LT(Share(shot, 230, 280, 310, 420, CoolWhite), 0.01);
+}
+
 TEST_F(ResultScreenshot, RunningMatchShowsTheBackButtonAliveCounterAndLeaderboard) {
     const Picture shot = Render("Match");
     if (!skipped.empty()) GTEST_SKIP() << skipped;
