@@ -27,19 +27,16 @@ class ResultScreenshot : public ::testing::Test {
 protected:
     /// Eight seconds of `what` played out on the shipped arena, the last frame read back.
     Picture Render(const std::string& what) {
-        const std::filesystem::path file = scratch.path() / (what + ".png");
         const testsupport::Display display =
             testsupport::HasXvfb() ? testsupport::Display::Xvfb : testsupport::Display::Offscreen;
-        const testsupport::GameRun run =
-            testsupport::RunGame("--preview " + what + " --screenshot " + file.string() + " --frames 480",
-                                 scratch.path() / what, display);
-        Picture shot;
-        if (testsupport::LacksOpenGl(run)) {
+        std::string failure;
+        bool noGl = false;
+        Picture shot = testsupport::RenderPreview(scratch.path(), what, 480, failure, noGl, display);
+        if (noGl) {
             skipped = "no GL context";
             return shot;
         }
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_TRUE(testsupport::LoadPicture(file, shot)) << run.output;
+        EXPECT_EQ(failure, "");
         EXPECT_EQ(shot.width, 540);
         EXPECT_EQ(shot.height, 960);
         return shot;
