@@ -23,7 +23,7 @@ const Colour Navy = [](Rgb c) { return c.b > c.r + 30 && c.r < 80; };
 // The elite's white body: cool white, where the glow behind it is warm.
 const Colour CoolWhite = [](Rgb c) { return c.r > 200 && c.b >= c.r && c.b > 220; };
 
-class ResultScreenshot : public ::testing::Test {
+class ResultScreenshot : public testsupport::GameFolderTest {
 protected:
     /// Eight seconds of `what` played out on the shipped arena, the last frame read back.
     Picture Render(const std::string& what) {
@@ -31,7 +31,7 @@ protected:
             testsupport::HasXvfb() ? testsupport::Display::Xvfb : testsupport::Display::Offscreen;
         std::string failure;
         bool noGl = false;
-        Picture shot = testsupport::RenderPreview(scratch.path(), what, 480, failure, noGl, display);
+        Picture shot = testsupport::RenderPreview(dir, what, 480, failure, noGl, display);
         if (noGl) {
             skipped = "no GL context";
             return shot;
@@ -46,7 +46,6 @@ protected:
         return shot.Share(x0, y0, x1, y1, colour);
     }
 
-    testsupport::ScratchDirectory scratch{"floatfall-result-shot"};
     std::string skipped;
 };
 
