@@ -24,6 +24,18 @@ ScratchDirectory::~ScratchDirectory() {
     std::filesystem::remove_all(path_, ignored);
 }
 
+void GameFolderTest::SetUp() {
+    dir = std::filesystem::temp_directory_path() /
+          ("floatfall-run-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+}
+
+void GameFolderTest::TearDown() {
+    std::filesystem::remove_all(dir);
+}
+
 bool HasXvfb() {
     return std::system("command -v xvfb-run > /dev/null 2>&1") == 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -32,6 +34,14 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+/// A fresh folder per test for a run's data or content, named after the test and removed after it.
+class GameFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::filesystem::path dir;
 };
 
 /// Runs `program` with `arguments` (output of both streams captured) on `display`.
