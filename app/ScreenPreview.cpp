@@ -1,6 +1,7 @@
 #include "app/ScreenPreview.h"
 
 #include "app/DemoScene.h"
+#include "app/MatchPreview.h"
 
 #include "ads/placements/AdsCenter.h"
 #include "ads/units/Media.h"
@@ -21,6 +22,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
 
 namespace floatfall {
 namespace {
@@ -92,11 +95,20 @@ private:
 } // namespace
 
 std::vector<std::string> PreviewNames() {
-    return {"rewarded",  "interstitial", "banner",           "YesNoPopup",  "NotificationPopup",
-            "GDPRPopup", "SettingUI",    "PrivacyStatement", "RevivePopup", "ShopUI"};
+    std::vector<std::string> names = {"rewarded",          "interstitial", "banner",    "YesNoPopup",
+                                      "NotificationPopup", "GDPRPopup",    "SettingUI", "PrivacyStatement",
+                                      "RevivePopup",       "ShopUI"};
+    for (std::string& name : MatchPreviewNames())
+        names.push_back(std::move(name));
+    return names;
 }
 
 void RegisterPreviewScene(const std::string& name) {
+    const std::vector<std::string> played = MatchPreviewNames();
+    if (std::find(played.begin(), played.end(), name) != played.end()) {
+        RegisterMatchPreview(name);
+        return;
+    }
     engine::SceneManager::RegisterScene(0, "Preview", [name](engine::Scene& scene) {
         BuildDemoScene(scene);
         engine::GameObject::Create("Preview")->AddComponent<PreviewDirector>()->what = name;
