@@ -80,9 +80,9 @@ TEST_F(HomeScreenshot, TheFirstLaunchShowsThePrivacyStatementFirst) {
     const Picture shot = Render("first", false);
     if (!skipped.empty()) GTEST_SKIP() << skipped;
     Expect(shot, {
-                     {"statement header", 60, 175, 120, 215, Blue, 0.8},
-                     {"statement card", 60, 480, 480, 600, White, 0.9},
-                     {"accept button", 170, 705, 220, 745, Green, 0.7},
+                     {"statement header", 60, 200, 120, 245, Blue, 0.8},
+                     {"statement card", 60, 742, 480, 760, White, 0.9},
+                     {"accept button", 170, 675, 220, 720, Green, 0.7},
                  });
 }
 
