@@ -210,6 +210,17 @@ TEST_P(WholeLoop, CoinsElitesAndVideoEventsAddUpOverTwentyFiveMatches) {
                                      [&](const std::string& n) { return Flag(prefs, "UNLOCKED_" + n); });
     EXPECT_EQ(owned, ledger.elitesByVideo + ledger.elitesAtRandom);
 
+    // The rating popup came at the end of level 10 and, unless the player rated there, of level 20;
+    // either way the asking is over.
+    std::vector<std::string> ratings;
+    for (const AnalyticsEvent& e : events)
+        if (e.name == "rate_us") ratings.push_back(Text(e.params, "show_reason"));
+    const bool ratedAtTen = ratings == std::vector<std::string>{"after_10_level"};
+    EXPECT_TRUE(ratedAtTen || ratings.empty() || ratings == std::vector<std::string>{"after_20_level"})
+        << testing::PrintToString(ratings);
+    EXPECT_EQ(prefs.at("RATE_COUNT"), ratedAtTen ? 1 : 2);
+    EXPECT_EQ(prefs.at("RATED"), 1);
+
     // The home screen asked for its banner once per visit that led to a match.
     int banners = 0;
     for (const AnalyticsEvent& e : events)
