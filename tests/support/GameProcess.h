@@ -104,5 +104,9 @@ Picture RenderScreenshot(const std::string& arguments, const std::filesystem::pa
 /// picture is empty and `failure` says why; `skipped` is set when the machine has no OpenGL.
 Picture RenderDemo(const std::filesystem::path& dir, const std::string& name, int frames,
                    std::string& failure, bool& skipped, Display display = Display::Offscreen);
+/// The same for `frames` frames of `--preview what` (ScreenPreview), into `dir`/`what`.png, with the
+/// data directory `dir`/`what`.
+Picture RenderPreview(const std::filesystem::path& dir, const std::string& what, int frames,
+                      std::string& failure, bool& skipped, Display display = Display::Offscreen);
 
 } // namespace testsupport

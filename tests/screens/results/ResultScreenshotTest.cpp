@@ -23,23 +23,20 @@ const Colour Navy = [](Rgb c) { return c.b > c.r + 30 && c.r < 80; };
 // The elite's white body: cool white, where the glow behind it is warm.
 const Colour CoolWhite = [](Rgb c) { return c.r > 200 && c.b >= c.r && c.b > 220; };
 
-class ResultScreenshot : public ::testing::Test {
+class ResultScreenshot : public testsupport::GameFolderTest {
 protected:
     /// Eight seconds of `what` played out on the shipped arena, the last frame read back.
     Picture Render(const std::string& what) {
-        const std::filesystem::path file = scratch.path() / (what + ".png");
         const testsupport::Display display =
             testsupport::HasXvfb() ? testsupport::Display::Xvfb : testsupport::Display::Offscreen;
-        const testsupport::GameRun run =
-            testsupport::RunGame("--preview " + what + " --screenshot " + file.string() + " --frames 480",
-                                 scratch.path() / what, display);
-        Picture shot;
-        if (testsupport::LacksOpenGl(run)) {
+        std::string failure;
+        bool noGl = false;
+        Picture shot = testsupport::RenderPreview(dir, what, 480, failure, noGl, display);
+        if (noGl) {
             skipped = "no GL context";
             return shot;
         }
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_TRUE(testsupport::LoadPicture(file, shot)) << run.output;
+        EXPECT_EQ(failure, "");
         EXPECT_EQ(shot.width, 540);
         EXPECT_EQ(shot.height, 960);
         return shot;
@@ -49,7 +46,6 @@ protected:
         return shot.Share(x0, y0, x1, y1, colour);
     }
 
-    testsupport::ScratchDirectory scratch{"floatfall-result-shot"};
     std::string skipped;
 };
 

@@ -30,17 +30,16 @@ protected:
 
     /// Renders one second of the demo scene with `what` shown over it.
     Picture Render(const std::string& what) {
-        const fs::path file = dir / (what + ".png");
-        const testsupport::GameRun run =
-            testsupport::RunGame("--preview " + what + " --screenshot " + file.string() + " --frames 60",
-                                 dir / what, testsupport::Display::Offscreen);
-        Picture shot;
-        if (testsupport::LacksOpenGl(run)) {
+        std::string failure;
+        bool noGl = false;
+        Picture shot =
+            testsupport::RenderPreview(dir, what, 60, failure, noGl, testsupport::Display::Offscreen);
+        if (noGl) {
             skipped = "no GL context";
             return shot;
         }
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_TRUE(testsupport::LoadPicture(file, shot)) << run.output;
+        EXPECT_EQ(failure, "");
+        EXPECT_FALSE(shot.empty());
         return shot;
     }
 
