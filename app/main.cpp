@@ -45,12 +45,11 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber)
         ->needs(autoplay);
     std::string preview;
-    cli.add_option(
-           "--preview", preview,
-           "Windowed: the demo scene with one of rewarded, interstitial, banner, YesNoPopup, "
-           "NotificationPopup, GDPRPopup, SettingUI, PrivacyStatement, RevivePopup, ShopUI shown over it, "
-           "or a match played out to Match, WinUI, LoseUI, RateMePopup, RewardPopup, RewardClaim or "
-           "RewardUnlock")
+    cli.add_option("--preview", preview,
+                   "Windowed: the demo scene with one of rewarded, interstitial, banner, YesNoPopup, "
+                   "NotificationPopup, GDPRPopup, SettingUI, PrivacyStatement, RevivePopup, ShopUI shown "
+                   "over it, or a match played out to Match, WinUI, LoseUI, RateMePopup, RewardPopup, "
+                   "RewardClaim or RewardUnlock")
         ->check(CLI::IsMember(floatfall::PreviewNames()));
     bool dumpPrefs = false;
     cli.add_flag("--dump-prefs", dumpPrefs, "Print the preference store as one JSON object and exit");

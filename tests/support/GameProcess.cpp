@@ -16,13 +16,24 @@ ScratchDirectory::ScratchDirectory(const std::string& prefix) {
     path_ =
         std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()) +
                                                   (test ? std::string("-") + test->name() : std::string()));
-    std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
 }
 
 ScratchDirectory::~ScratchDirectory() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
+}
+
+void GameFolderTest::SetUp() {
+    dir = std::filesystem::temp_directory_path() /
+          ("floatfall-run-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+}
+
+void GameFolderTest::TearDown() {
+    std::filesystem::remove_all(dir);
 }
 
 bool HasXvfb() {
@@ -104,7 +115,8 @@ Picture RenderScreenshot(const std::string& arguments, const std::filesystem::pa
 
 Picture RenderDemo(const std::filesystem::path& dir, const std::string& name, int frames,
                    std::string& failure, bool& skipped, Display display) {
-    return RenderShot(dir, name, "--demo --frames " + std::to_string(frames), dir, failure, skipped, display);
+    return RenderScreenshot("--demo --frames " + std::to_string(frames), dir, name, failure, skipped,
+                            display);
 }
 
 Picture RenderPreview(const std::filesystem::path& dir, const std::string& what, int frames,

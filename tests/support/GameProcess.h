@@ -39,8 +39,9 @@ private:
 /// A fresh folder per test for a run's data or content, named after the test and removed after it.
 class GameFolderTest : public ::testing::Test {
 protected:
-    ScratchDirectory scratch{"floatfall-run"};
-    const std::filesystem::path& dir = scratch.path();
+    void SetUp() override;
+    void TearDown() override;
+    std::filesystem::path dir;
 };
 
 /// Runs `program` with `arguments` (output of both streams captured) on `display`.

@@ -160,10 +160,9 @@ TEST_F(MatchScene, LastBotDownWinsAndPays100) {
 }
 
 TEST_F(MatchScene, PlayerFallingOffLosesAndTheBotsPlayOn) {
-    // No video is ever ready, so the death offers no revive.
-    engine::sdk::AdConfig noVideos;
-    noVideos.fill = 0.0;
-    engine::sdk::AdMediation::Configure(noVideos, 1u, false);
+    // No video ever loads, so the death offers no revive.
+    std::string unused;
+    engine::sdk::AdMediation::Configure(*engine::sdk::AdConfig::Parse("none", unused), 1u, false);
     Game& game = Load();
     PlayUntilStarted();
     // The player steps off the arena: the fall kills it below height -5.
