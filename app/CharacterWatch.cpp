@@ -44,25 +44,36 @@ bool HazardDeath(const DeathRecord& d) {
 
 } // namespace
 
-void CharacterWatch::Begin() {
+void CharacterWatch::TrackNewCharacters() {
     const Game* game = Game::Instance();
-    const auto* root = tarvix::common::GameManager::Instance();
-    if (!game || !root || !root->IsState(tarvix::common::GameState::Playing)) return;
-    begun_ = true;
+    if (!game || !game->player) return;
     for (TakeHit* hit : engine::FindObjectsOfType<TakeHit>(true)) {
+        if (std::any_of(tracked_.begin(), tracked_.end(),
+                        [&](const Tracked& t) { return t.hit.get() == hit; }))
+            continue;
         Tracked t;
         t.hit = hit;
         t.player = &hit->gameObject() == game->player.get();
         t.dead = hit->isDie;
         t.bladeShield = hit->shieldBlade;
         t.bumpSeen = hit->lastBumpTime;
+        tracked_.push_back(t);
+    }
+}
+
+void CharacterWatch::NoteShields() {
+    const auto* root = tarvix::common::GameManager::Instance();
+    if (!root || !root->IsState(tarvix::common::GameState::Playing)) return;
+    shieldsNoted_ = true;
+    for (const Tracked& t : tracked_) {
+        const TakeHit* hit = t.hit.get();
+        if (!hit) continue;
         if (t.player) {
             seen_.playerShield = hit->shield;
             seen_.playerBladeShield = hit->shieldBlade;
         } else if (hit->shield) {
             ++seen_.botShields;
         }
-        tracked_.push_back(t);
     }
 }
 
@@ -81,7 +92,11 @@ DeathRecord CharacterWatch::Record(const Tracked& t, double matchSeconds) const 
 }
 
 void CharacterWatch::Look(double matchSeconds) {
-    if (!begun_) Begin();
+    // Bots join during the waiting room; once the match is played the field is complete.
+    if (!shieldsNoted_) {
+        TrackNewCharacters();
+        NoteShields();
+    }
     const Game* game = Game::Instance();
     for (Tracked& t : tracked_) {
         const TakeHit* hit = t.hit.get();

@@ -30,10 +30,12 @@ private:
         bool bladeShield = false;
         double bumpSeen = -1.0;
     };
-    void Begin();
+    void TrackNewCharacters();
+    /// The shields worn as the match is played (they are handed out while it is set up).
+    void NoteShields();
     DeathRecord Record(const Tracked& t, double matchSeconds) const;
 
-    bool begun_ = false;
+    bool shieldsNoted_ = false;
     std::vector<Tracked> tracked_;
     MatchReport seen_;
     std::vector<double> hazardJumps_;
