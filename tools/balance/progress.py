@@ -27,6 +27,7 @@ class ProgressBar:
         self.start = time.monotonic()
         self.terminal = sys.stderr.isatty()
         self.last = None
+        self.tenths = 0
 
     def show(self, done: int):
         text = line(done, self.total, time.monotonic() - self.start, label=self.label)
@@ -36,8 +37,15 @@ class ProgressBar:
         if self.terminal:
             sys.stderr.write("\r" + text)
             sys.stderr.flush()
+        elif self.total and done * 10 // self.total > self.tenths:
+            # Logs and CI get a line at every tenth instead of a line rewritten in place.
+            self.tenths = done * 10 // self.total
+            sys.stderr.write(text + "\n")
+            sys.stderr.flush()
 
     def done(self, done: int):
         text = line(done, self.total, time.monotonic() - self.start, label=self.label)
+        if not self.terminal and done * 10 // max(1, self.total) <= self.tenths:
+            return  # the line of the last tenth already said it
         sys.stderr.write(("\r" if self.terminal else "") + text + "\n")
         sys.stderr.flush()
