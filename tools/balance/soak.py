@@ -39,9 +39,11 @@ class Watch:
     """Polls every running process: its memory per hundred matches it has played, and its log for a
     sanitizer report (which ends the soak)."""
 
-    def __init__(self):
-        self.peaks = defaultdict(dict)  # (job, attempt) -> {hundred: KiB}
+    def __init__(self, out: Path):
+        self.peaks = defaultdict(dict)  # "job.attempt" -> {hundred: KiB}
         self.report = None
+        self.out = out
+        self.polls = 0
 
     def __call__(self, jobs):
         for job in jobs:
@@ -57,6 +59,10 @@ class Watch:
                 text = job.log.read_text(errors="replace")
                 if any(mark in text for mark in SANITIZER_MARKS):
                     self.report = {"job": job.index, "log": str(job.log), "text": text[-4000:]}
+        self.polls += 1
+        if self.polls % 120 == 0:
+            # Every half minute, so that a soak cut short still leaves its memory curve.
+            (self.out / "memory.json").write_text(json.dumps(self.peaks, indent=2) + "\n")
         if self.report:
             for job in jobs:
                 if job.process and job.process.poll() is None:
@@ -119,7 +125,7 @@ def main(argv=None) -> int:
     parser.add_argument("--game", type=Path, required=True, help="the sanitizer build's game binary")
     parser.add_argument("--out", type=Path, default=Path("build/soak"))
     args = parser.parse_args(argv)
-    watch = Watch()
+    watch = Watch(args.out)
     try:
         matches, jobs, wall = runs.play(args.game, args.out, args.matches, args.seed, args.jobs,
                                         runs.base_env(ENVIRONMENT), label="soak matches", on_poll=watch)
@@ -140,7 +146,8 @@ def main(argv=None) -> int:
         print(f"  process {row['job']}: store {row['store']} coins, last round's balance "
               f"{row['last_reported_balance']}, rounds that do not add up: "
               f"{row['rounds_that_do_not_add_up'] or 'none'} ({'holds' if row['holds'] else 'DIFFERS'}); "
-              f"{row['level_finish_events']} of {row['matches']} finishes in analytics")
+              f"analytics holds {row['level_finish_events']} finishes for {row['matches']} reported "
+              f"matches (stopped rounds add some, failing calls lose some)")
     complete = len(matches) >= args.matches and all(r["holds"] for r in ledger)
     return 0 if complete else 1
 
