@@ -38,6 +38,8 @@ constexpr int ChaseFrames = 120;
 /// The finger stays off the screen this long after a jump (it lands first) and after a tap.
 constexpr int FramesAfterJump = 20;
 constexpr int FramesAfterTap = 10;
+/// Frames between two looks at the screens while the player is out on the arena.
+constexpr int ScreensLookFrames = 30;
 
 Vector3 Flat(Vector3 v) {
     return Vector3(v.x, 0.f, v.z);
@@ -98,14 +100,20 @@ void Autopilot::Step() {
         --framesToWait_;
         return;
     }
-    if (const std::optional<Vector2> tap = screens_.Step()) {
-        Release();
-        engine::ScriptedInput::Tap(*tap);
-        framesToWait_ = FramesAfterTap;
-        return;
-    }
     const MatchView view = LookAtMatch();
-    if (!view.playing || !view.playerAlive) {
+    const bool steering = view.playing && view.playerAlive;
+    // While the player is out on the arena only a question from outside the match (consent) can
+    // come up, so the screens are looked at now and then rather than every frame.
+    if (!steering || ++framesSinceScreens_ >= ScreensLookFrames) {
+        framesSinceScreens_ = 0;
+        if (const std::optional<Vector2> tap = screens_.Step()) {
+            Release();
+            engine::ScriptedInput::Tap(*tap);
+            framesToWait_ = FramesAfterTap;
+            return;
+        }
+    }
+    if (!steering) {
         Release();
         return;
     }

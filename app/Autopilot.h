@@ -49,7 +49,8 @@ private:
     bool fingerDown_ = false;
     engine::Vector2 pressPoint_{0.f};
     int framesToWait_ = 0; // frames before the next touch (after a jump or a tap)
-    int stuckFrames_ = 0;  // frames of steering without getting anywhere
+    int framesSinceScreens_ = 0;
+    int stuckFrames_ = 0; // frames of steering without getting anywhere
     engine::Vector3 lastPlayer_{0.f};
     int chosenRival_ = -1; // a rival picked after getting stuck, instead of the nearest
     int chosenFrames_ = 0; // frames left to chase it

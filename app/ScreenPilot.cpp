@@ -16,6 +16,7 @@
 #include "engine/ui/Selectable.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 namespace floatfall {
@@ -36,11 +37,14 @@ constexpr int HomeDwellFrames = 45;
 /// While the button tapped last is still up, nothing else is tapped for this many frames: a popup
 /// closes with an animation after its video pays, and a second tap then would undo the first.
 constexpr int SettleFrames = 90;
+/// The buttons shown must stay the same this many frames before one is tapped: a frame that is
+/// still opening does not take taps yet.
+constexpr int StableFrames = 30;
 
 /// A button on screen (of either kind) and what it does when clicked.
 struct ShownButton {
     engine::Behaviour* widget;
-    const engine::UiEvent<>* onClick;
+    engine::UiEvent<>* onClick;
 };
 
 bool CallsAction(const engine::UiEvent<>& onClick, std::string_view method) {
@@ -64,7 +68,7 @@ struct ScreenPilot::Shown {
 
     Shown() {
         for (engine::Button* b : engine::FindObjectsOfType<engine::Button>())
-            if (b->isActiveAndEnabled() && b->IsInteractable()) buttons.push_back({b, &b->onClick});
+            if (b->isActiveAndEnabled() && b->isInteractable()) buttons.push_back({b, &b->onClick});
         for (tarvix::common::RippleButton* b : engine::FindObjectsOfType<tarvix::common::RippleButton>())
             if (b->isActiveAndEnabled() && b->interactable) buttons.push_back({b, &b->onClick});
         const auto* shopFrame = engine::FindObjectOfType<ShopUI>();
@@ -107,29 +111,44 @@ bool ScreenPilot::Chance(double p) {
 }
 
 bool ScreenPilot::WasTapped(const engine::Behaviour* button) const {
-    return button &&
-           std::any_of(tapped_.begin(), tapped_.end(), [button](const auto& t) { return t.get() == button; });
+    return button && std::any_of(taps_.begin(), taps_.end(),
+                                 [button](const Tap& t) { return t.button.get() == button && *t.clicked; });
 }
 
 std::optional<Vector2> ScreenPilot::Step() {
     // A full-screen video ends by itself in a headless run; nothing under it is touched meanwhile.
     if (engine::sdk::AdMediation::Shown()) {
         settleFrames_ = 0;
+        stableFrames_ = 0;
         return std::nullopt;
     }
-    std::erase_if(tapped_, [](const auto& t) { return !t; });
-    if (last_ && last_->isActiveAndEnabled() && settleFrames_ < SettleFrames) {
+    std::erase_if(taps_, [](const Tap& t) { return !t.button; });
+    if (!taps_.empty() && taps_.back().button->isActiveAndEnabled() && settleFrames_ < SettleFrames) {
         ++settleFrames_;
         return std::nullopt;
     }
+    // A tap that did not take (the screen under it was not ready) may be tried again.
+    std::erase_if(taps_, [](const Tap& t) { return !*t.clicked; });
+
     const Shown shown;
+    std::vector<const engine::Behaviour*> widgets;
+    for (const ShownButton& b : shown.buttons)
+        widgets.push_back(b.widget);
+    if (widgets != lastShown_) {
+        lastShown_ = std::move(widgets);
+        stableFrames_ = 0;
+    }
+    if (++stableFrames_ < StableFrames) return std::nullopt;
+
     engine::Behaviour* choice = Choose(shown);
     if (!choice) {
         if (!shown.home || ++homeFrames_ < HomeDwellFrames) return std::nullopt;
         return FreeSpace();
     }
-    tapped_.emplace_back(choice);
-    last_ = choice;
+    auto clicked = std::make_shared<bool>(false);
+    for (const ShownButton& b : shown.buttons)
+        if (b.widget == choice) b.onClick->AddListener([clicked] { *clicked = true; });
+    taps_.push_back({choice, clicked});
     settleFrames_ = 0;
     return ScreenCentre(*choice);
 }
@@ -140,6 +159,10 @@ engine::Behaviour* ScreenPilot::Choose(const Shown& shown) {
             if (!WasTapped(b)) return b;
         return nullptr;
     };
+    // A way out that took and yet stays (its close is still running) is not followed by anything else.
+    for (const char* out : {"Home", "Late", "OnClose", "Lose", "Rate", "OnCloseButtonClicked"})
+        for (engine::Behaviour* b : shown.All(out))
+            if (WasTapped(b)) return nullptr;
     // A message ("Ads not load!") is acknowledged, the consent and privacy questions accepted.
     for (const char* method : {"Yes", "Agrees", "Accept"})
         if (engine::Behaviour* b = untapped(method)) return b;
@@ -181,17 +204,28 @@ engine::Behaviour* ScreenPilot::ChooseOnRating(const Shown& shown) {
 }
 
 engine::Behaviour* ScreenPilot::ChooseOnShop(const Shown& shown) {
-    const auto untapped = [&](std::string_view method) -> engine::Behaviour* {
+    // The list is built again whenever the shop resumes (after a notice, say), so what has been
+    // asked of the shop is remembered by its action rather than by its button.
+    const auto asked = [&](std::string_view method) {
+        return std::find(shopAsked_.begin(), shopAsked_.end(), method) != shopAsked_.end();
+    };
+    const auto once = [&](std::string_view method) -> engine::Behaviour* {
+        if (asked(method)) return nullptr;
         engine::Behaviour* b = shown.Find(method);
-        return WasTapped(b) ? nullptr : b;
+        if (b) shopAsked_.emplace_back(method);
+        return b;
     };
     if (tarvix::common::Settings::Coin() >= tarvix::common::Constants::RandomCost)
-        if (engine::Behaviour* buy = untapped("RandomBuy")) return buy;
+        if (engine::Behaviour* buy = once("RandomBuy")) return buy;
     // An earned elite left unclaimed is unlocked from its own item.
-    if (engine::Behaviour* elite = untapped("AdsUnlock")) return elite;
-    if (wantsFreeCoins_)
-        if (engine::Behaviour* coins = untapped("GetCoinFree")) return coins;
-    return untapped("OnCloseButtonClicked");
+    if (engine::Behaviour* elite = once("AdsUnlock")) return elite;
+    if (wantsFreeCoins_ && !asked("GetCoinFree")) {
+        if (engine::Behaviour* coins = once("GetCoinFree")) return coins;
+        // The free coins are on another tab.
+        for (engine::Behaviour* tab : shown.All("OnClick"))
+            if (!WasTapped(tab)) return tab;
+    }
+    return shown.Find("OnCloseButtonClicked");
 }
 
 engine::Behaviour* ScreenPilot::ChooseOnHome(const Shown& shown) {

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -21,8 +22,9 @@ namespace floatfall {
 /// free space to start; on the result screen it takes the triple coins for a video or goes on; it
 /// rates or dismisses the rating popup, claims or declines the elite, revives the player once a
 /// match, acknowledges messages and accepts the consent and privacy questions. Choices come from
-/// its own seeded generator; a button it tapped is never tapped again while it is still shown, so
-/// a screen that stays (a video closed early) is left by its other way out.
+/// its own seeded generator. It taps a screen only once its buttons have stopped changing, and a
+/// button whose tap took is not tapped again while it is still shown, so a screen that stays (a
+/// video closed early) is left by its other way out.
 class ScreenPilot {
 public:
     ScreenPilot(std::uint32_t seed, bool visitShop);
@@ -49,11 +51,18 @@ private:
     bool wantsShield_;    // this round's home visit offers a shield video first
     bool wantsFreeCoins_; // this round's shop visit asks for the free coins video
     int revives_ = 0;
-    int homeFrames_ = 0; // frames the home screen has shown with nothing left to do on it
-    std::vector<engine::Ref<engine::Behaviour>> tapped_;
-    engine::Ref<engine::Behaviour> last_; // the button tapped last
+    std::vector<std::string> shopAsked_; // the shop's actions already asked for this round
+    int homeFrames_ = 0;                 // frames the home screen has shown with nothing left to do on it
+    /// A button tapped, and whether the tap reached it (its click ran).
+    struct Tap {
+        engine::Ref<engine::Behaviour> button;
+        std::shared_ptr<bool> clicked;
+    };
+    std::vector<Tap> taps_; // in the order tapped
     /// Frames the last tapped button has stayed up since its tap (or since the video it started).
     int settleFrames_ = 0;
+    std::vector<const engine::Behaviour*> lastShown_; // the buttons of the previous look
+    int stableFrames_ = 0;                            // looks they have stayed the same
 };
 
 } // namespace floatfall

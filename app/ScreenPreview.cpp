@@ -1,6 +1,7 @@
 #include "app/ScreenPreview.h"
 
 #include "app/DemoScene.h"
+#include "app/MatchPreview.h"
 
 #include "ads/placements/AdsCenter.h"
 #include "ads/units/Media.h"
@@ -8,6 +9,8 @@
 #include "screens/settings/NotificationPopup.h"
 #include "screens/settings/SettingUI.h"
 #include "screens/settings/YesNoPopup.h"
+
+#include "match/resources/GameResource.h"
 
 #include "framework/frames/StackUI.h"
 
@@ -19,6 +22,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
 
 namespace floatfall {
 namespace {
@@ -58,7 +63,11 @@ public:
                 popup->UpdateUI("Daily reward", "Come back tomorrow for 200 coins!");
         } else if (what == "GDPRPopup") {
             stack->Show<GDPRPopup>();
-        } else if (what == "RevivePopup" || what == "ShopUI") {
+        } else if (what == "ShopUI") {
+            // As the home screen does before the shop can open: the starter character is owned.
+            if (GameResource* resources = GameResource::Instance()) resources->OnAwake();
+            stack->Show(what);
+        } else if (what == "RevivePopup") {
             stack->Show(what);
         } else {
             stack->Show<SettingUI>();
@@ -86,11 +95,20 @@ private:
 } // namespace
 
 std::vector<std::string> PreviewNames() {
-    return {"rewarded",  "interstitial", "banner",           "YesNoPopup", "NotificationPopup",
-            "GDPRPopup", "SettingUI",    "PrivacyStatement", "RevivePopup", "ShopUI"};
+    std::vector<std::string> names = {"rewarded",          "interstitial", "banner",    "YesNoPopup",
+                                      "NotificationPopup", "GDPRPopup",    "SettingUI", "PrivacyStatement",
+                                      "RevivePopup",       "ShopUI"};
+    for (std::string& name : MatchPreviewNames())
+        names.push_back(std::move(name));
+    return names;
 }
 
 void RegisterPreviewScene(const std::string& name) {
+    const std::vector<std::string> played = MatchPreviewNames();
+    if (std::find(played.begin(), played.end(), name) != played.end()) {
+        RegisterMatchPreview(name);
+        return;
+    }
     engine::SceneManager::RegisterScene(0, "Preview", [name](engine::Scene& scene) {
         BuildDemoScene(scene);
         engine::GameObject::Create("Preview")->AddComponent<PreviewDirector>()->what = name;

@@ -123,7 +123,8 @@ ENGINE_REGISTER_TYPE(Camera, "Camera") {
         .Field("backgroundColor", &Camera::backgroundColor)
         .Field("clearFlags", &Camera::clearFlags)
         .Field("depth", &Camera::depth)
-        .Field("cullingMask", &Camera::cullingMask);
+        .Field("cullingMask", &Camera::cullingMask)
+        .Field("overUserInterface", &Camera::overUserInterface);
 }
 
 } // namespace engine

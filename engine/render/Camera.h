@@ -39,6 +39,8 @@ public:
     float depth = 0.f;
     /// Bit i set: objects on layer i are drawn by this camera (all layers by default).
     std::uint32_t cullingMask = 0xFFFFFFFFu;
+    /// Drawn after the user interface, over it, and without fog: a 3D model shown inside a screen.
+    bool overUserInterface = false;
 
     /// Whether this camera draws objects on `layer` (0..31).
     bool DrawsLayer(int layer) const {

@@ -78,8 +78,9 @@ bool EnsureGpu(RendererState& s) {
     return true;
 }
 
-void SetFog(GlProgram& program) {
-    program.Set("uFogMode", RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) : -1);
+void SetFog(GlProgram& program, const Camera& camera) {
+    const bool fog = RenderSettings::fog && !camera.overUserInterface;
+    program.Set("uFogMode", fog ? static_cast<int>(RenderSettings::fogMode) : -1);
     program.Set("uFogColor", Vector3(RenderSettings::fogColor));
     program.Set("uFogStart", RenderSettings::fogStartDistance);
     program.Set("uFogEnd", RenderSettings::fogEndDistance);
@@ -89,7 +90,8 @@ void SetFog(GlProgram& program) {
 void DrawSky(RendererState& s, const Camera& camera, const Matrix4& view, const Matrix4& projection) {
     const Material* sky = RenderSettings::skybox.get();
     if (!sky) return;
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque meshes at the far plane, so only the pixels they left empty (depth
+    // still cleared to 1) run the sky's shader.
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     s.sky.Use();
@@ -102,7 +104,6 @@ void DrawSky(RendererState& s, const Camera& camera, const Matrix4& view, const 
     ++s.stats.drawCalls;
     ++s.stats.triangles;
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
 }
 
@@ -136,12 +137,11 @@ void DrawBatches(RendererState& s, const std::vector<DrawBatch>& batches) {
         glBindBuffer(GL_ARRAY_BUFFER, GpuMeshes::InstanceBuffer());
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instances.size() * sizeof(float)),
                      s.instances.data(), GL_STREAM_DRAW);
-        const SubMesh sub = batch.mesh->GetSubMesh(batch.subMesh);
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                                reinterpret_cast<const void*>(static_cast<std::size_t>(sub.indexStart) * 4),
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<std::size_t>(batch.indexStart) * 4),
                                 batch.count);
         ++s.stats.drawCalls;
-        s.stats.triangles += static_cast<int>(sub.indexCount / 3) * batch.count;
+        s.stats.triangles += static_cast<int>(batch.indexCount / 3) * batch.count;
         s.stats.meshesDrawn += batch.count;
     }
 }
@@ -222,7 +222,6 @@ void RenderCamera(RendererState& s, const Camera& camera) {
         const Color& c = camera.backgroundColor;
         glClearColor(c.r, c.g, c.b, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(s, camera, view, projection);
     }
 
     s.queue.Build(camera);
@@ -238,10 +237,11 @@ void RenderCamera(RendererState& s, const Camera& camera) {
     s.mesh.Set("uLightDirection", lightDirection);
     s.mesh.Set("uLightColor", lightColor);
     s.mesh.Set("uAmbient", Vector3(RenderSettings::ambientLight));
-    SetFog(s.mesh);
+    SetFog(s.mesh, camera);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     DrawBatches(s, s.queue.opaqueBatches());
+    if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(s, camera, view, projection);
 
     glEnable(GL_BLEND);
     // Alpha accumulates toward 1 so the frame stays opaque where it is read back.
@@ -251,7 +251,7 @@ void RenderCamera(RendererState& s, const Camera& camera) {
     s.sprite.Use();
     s.sprite.Set("uView", view);
     s.sprite.Set("uProjection", projection);
-    SetFog(s.sprite);
+    SetFog(s.sprite, camera);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.f, -1.f);
     DrawShadows(s, camera);
@@ -269,6 +269,28 @@ void RenderCamera(RendererState& s, const Camera& camera) {
     glDisable(GL_BLEND);
 }
 
+/// Sets the GL state every camera pass starts from.
+void BeginPass(const Window& window) {
+    glViewport(0, 0, window.drawableWidth(), window.drawableHeight());
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Meshes wind so that cross(b - a, c - a) points outward; seen through a left-handed view
+    // that is clockwise on screen.
+    glFrontFace(GL_CW);
+}
+
+/// The enabled cameras of one pass (over the user interface or under it), in ascending depth.
+void GatherCameras(RendererState& s, bool overUserInterface) {
+    s.cameras.clear();
+    for (Camera* camera : RenderWorld::cameras())
+        if (camera->overUserInterface == overUserInterface) s.cameras.push_back(camera);
+    std::stable_sort(s.cameras.begin(), s.cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+}
+
 class SceneRenderSystem final : public EngineSystem {
 public:
     void Render() override {
@@ -276,19 +298,8 @@ public:
         s.stats = RenderStats{};
         Window* window = Window::Current();
         if (!window || !EnsureGpu(s)) return;
-        glViewport(0, 0, window->drawableWidth(), window->drawableHeight());
-        glDisable(GL_SCISSOR_TEST);
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        // Meshes wind so that cross(b - a, c - a) points outward; seen through a left-handed view
-        // that is clockwise on screen.
-        glFrontFace(GL_CW);
-
-        s.cameras = RenderWorld::cameras();
-        std::stable_sort(s.cameras.begin(), s.cameras.end(),
-                         [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+        BeginPass(*window);
+        GatherCameras(s, false);
         if (s.cameras.empty()) {
             glClearColor(0.f, 0.f, 0.f, 1.f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -322,6 +333,22 @@ void SceneRenderer::ReleaseGpu() {
     s.ready = false;
     s.failed = false;
     GpuMeshes::ReleaseAll();
+}
+
+bool SceneRenderer::HasCamerasOverUserInterface() {
+    const std::vector<Camera*>& cameras = RenderWorld::cameras();
+    return std::any_of(cameras.begin(), cameras.end(), [](const Camera* c) { return c->overUserInterface; });
+}
+
+void SceneRenderer::RenderOverUserInterface() {
+    RendererState& s = State();
+    Window* window = Window::Current();
+    if (!window || !s.ready) return;
+    GatherCameras(s, true);
+    BeginPass(*window);
+    for (const Camera* camera : s.cameras)
+        RenderCamera(s, *camera);
+    glBindVertexArray(0);
 }
 
 const RenderStats& SceneRenderer::lastFrame() {

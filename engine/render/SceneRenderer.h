@@ -15,7 +15,9 @@ struct RenderStats {
 
 /// Draws the 3D scene for every enabled camera (ascending depth) at Render order 100: clear or
 /// sky, opaque meshes as instanced batches, blob shadows, transparent meshes back to front, then
-/// particles. Joins the frame loop when the window opens; draws nothing without one.
+/// particles. Cameras marked `overUserInterface` draw the same way, with no fog, when the user
+/// interface asks for them (RenderOverUserInterface). Joins the frame loop when the window opens;
+/// draws nothing without one.
 class SceneRenderer {
 public:
     static constexpr int Order = 100;
@@ -25,6 +27,11 @@ public:
     /// Deletes every GL object; the window calls it before its context goes away.
     static void ReleaseGpu();
     static const RenderStats& lastFrame();
+    /// Whether an enabled camera is marked to draw over the user interface.
+    static bool HasCamerasOverUserInterface();
+    /// Draws those cameras now, over whatever has been drawn (the user interface calls it from its
+    /// own draw, so that advertisements and debug windows still cover them).
+    static void RenderOverUserInterface();
 };
 
 } // namespace engine

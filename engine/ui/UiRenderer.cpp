@@ -4,6 +4,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/render/ImGuiLayer.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Font.h"
@@ -70,6 +71,13 @@ void Submit(const UiDrawList& list) {
         }
         draw->PopTextureID();
         draw->PopClipRect();
+    }
+    // Models shown inside screens go over the whole user interface but under ImGui's windows and
+    // foreground (advertisements, debug panels); ImGui restores its own state after them.
+    if (SceneRenderer::HasCamerasOverUserInterface()) {
+        draw->AddCallback(
+            [](const ImDrawList*, const ImDrawCmd*) { SceneRenderer::RenderOverUserInterface(); }, nullptr);
+        draw->AddCallback(ImDrawCallback_ResetRenderState, nullptr);
     }
 }
 

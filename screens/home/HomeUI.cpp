@@ -108,24 +108,23 @@ void HomeUI::OpenSetting() {
 }
 
 void HomeUI::ActiveShield() {
-    AdsCenter* ads = AdsCenter::Instance();
-    if (!ads) return;
-    engine::Ref<HomeUI> self = this;
-    ads->ShowRewardFromButton(ShieldPlacement, [self] {
-        if (GameResource* resources = GameResource::Instance()) resources->SetIsShield(true);
-        if (HomeUI* home = self.get(); home && home->shield) home->shield->SetActive(false);
-        EventDispatcher::Instance().Dispatch(EventKey::SHIELD);
-    });
+    OfferShield(ShieldPlacement, &GameResource::SetIsShield, &HomeUI::shield, EventKey::SHIELD);
 }
 
 void HomeUI::ActiveShieldBlade() {
+    OfferShield(ShieldBladePlacement, &GameResource::SetIsShieldBlade, &HomeUI::shieldBlade,
+                EventKey::SHIELD_BLADE);
+}
+
+void HomeUI::OfferShield(const std::string& placement, void (GameResource::*hold)(bool),
+                         engine::Ref<engine::GameObject> HomeUI::*button, EventKey earned) {
     AdsCenter* ads = AdsCenter::Instance();
     if (!ads) return;
     engine::Ref<HomeUI> self = this;
-    ads->ShowRewardFromButton(ShieldBladePlacement, [self] {
-        if (GameResource* resources = GameResource::Instance()) resources->SetIsShieldBlade(true);
-        if (HomeUI* home = self.get(); home && home->shieldBlade) home->shieldBlade->SetActive(false);
-        EventDispatcher::Instance().Dispatch(EventKey::SHIELD_BLADE);
+    ads->ShowRewardFromButton(placement, [self, hold, button, earned] {
+        if (GameResource* resources = GameResource::Instance()) (resources->*hold)(true);
+        if (HomeUI* home = self.get(); home && (home->*button)) (home->*button)->SetActive(false);
+        EventDispatcher::Instance().Dispatch(earned);
     });
 }
 

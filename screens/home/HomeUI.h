@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/events/EventKey.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -10,6 +12,8 @@
 #include <string>
 
 namespace floatfall {
+
+class GameResource;
 
 /// The home screen: LEVEL and the coins over the next arena, the name field, the shield offers, the
 /// shop and settings buttons; a single tap outside the controls starts the match.
@@ -52,6 +56,10 @@ public:
 
 private:
     engine::Routine StartRoutine();
+    /// Asks for a rewarded video; when it pays, the shield is held for the next match, its button
+    /// hides and `earned` tells the preview.
+    void OfferShield(const std::string& placement, void (GameResource::*hold)(bool),
+                     engine::Ref<engine::GameObject> HomeUI::*button, tarvix::common::EventKey earned);
 };
 
 } // namespace floatfall

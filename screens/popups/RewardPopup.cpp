@@ -105,9 +105,10 @@ void RewardPopup::ShowClaim() {
     model->transform().SetLocalPosition({0.f, 0.f, 0.f});
     if (auto* animator = model->GetComponentInChildren<engine::Animator>())
         animator->SetTrigger("WinTrigger");
-    if (auto* skin = model->GetComponentInChildren<engine::MeshRenderer>()) {
-        skin->sortingOrder = ModelSortingOrder;
-        skin->gameObject().SetLayer(UiLayer);
+    // Our skins are several meshes rather than one skinned mesh: every part goes over the screen.
+    for (engine::MeshRenderer* part : model->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        part->sortingOrder = ModelSortingOrder;
+        part->gameObject().SetLayer(UiLayer);
     }
 }
 

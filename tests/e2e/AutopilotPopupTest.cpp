@@ -15,6 +15,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,13 @@ struct PopupActions : Behaviour {
     void Revive() { ran.push_back("Revive"); }
     void Lose() { ran.push_back("Lose"); }
     void Yes() { ran.push_back("Yes"); }
+    void X3Coin() { ran.push_back("X3Coin"); }
+    void Home() { ran.push_back("Home"); }
+    void UnlockCharacter() { ran.push_back("UnlockCharacter"); }
+    void Late() { ran.push_back("Late"); }
+    void Choose() { ran.push_back("Choose"); }
+    void Rate() { ran.push_back("Rate"); }
+    void OnClose() { ran.push_back("OnClose"); }
 };
 
 } // namespace
@@ -36,6 +45,13 @@ ENGINE_REGISTER_TYPE(PopupActions, "AutopilotTestPopupActions") {}
 ENGINE_REGISTER_ACTION(PopupActions, Revive);
 ENGINE_REGISTER_ACTION(PopupActions, Lose);
 ENGINE_REGISTER_ACTION(PopupActions, Yes);
+ENGINE_REGISTER_ACTION(PopupActions, X3Coin);
+ENGINE_REGISTER_ACTION(PopupActions, Home);
+ENGINE_REGISTER_ACTION(PopupActions, UnlockCharacter);
+ENGINE_REGISTER_ACTION(PopupActions, Late);
+ENGINE_REGISTER_ACTION(PopupActions, Choose);
+ENGINE_REGISTER_ACTION(PopupActions, Rate);
+ENGINE_REGISTER_ACTION(PopupActions, OnClose);
 
 namespace {
 
@@ -82,7 +98,7 @@ TEST_F(AutopilotPopupTest, RevivesOnceThenDeclinesByTappingTheButtons) {
     GameObject* revive = AddButton("Revive", {150.f, 400.f});
     GameObject* decline = AddButton("Lose", {390.f, 400.f});
     floatfall::Autopilot pilot(1u);
-    Fly(pilot, 30);
+    Fly(pilot, 60);
     ASSERT_EQ(actions->ran, std::vector<std::string>{"Revive"})
         << "one tap on the revive button, none while the popup waits for the advertisement";
 
@@ -92,7 +108,7 @@ TEST_F(AutopilotPopupTest, RevivesOnceThenDeclinesByTappingTheButtons) {
     Fly(pilot, 2);
     AddButton("Revive", {150.f, 400.f});
     AddButton("Lose", {390.f, 400.f});
-    Fly(pilot, 30);
+    Fly(pilot, 60);
     EXPECT_EQ(actions->ran, (std::vector<std::string>{"Revive", "Lose"}));
 }
 
@@ -101,7 +117,54 @@ TEST_F(AutopilotPopupTest, AcknowledgesAMessageAndLeavesHiddenButtonsAlone) {
     GameObject* hidden = AddButton("Revive", {270.f, 200.f});
     hidden->SetActive(false);
     floatfall::Autopilot pilot(1u);
-    Fly(pilot, 8);
+    Fly(pilot, 45);
+    EXPECT_EQ(actions->ran, std::vector<std::string>{"Yes"});
+}
+
+TEST_F(AutopilotPopupTest, LeavesAScreenThatStaysByItsOtherWayOut) {
+    // Each screen's buttons, and the ways the autopilot may answer it, whatever its seeded choice.
+    // The buttons' actions change nothing, as when a video is closed early: the screen stays.
+    struct Case {
+        std::vector<const char*> buttons;
+        std::vector<std::vector<std::string>> answers;
+    };
+    const Case cases[] = {
+        {{"X3Coin", "Home"}, {{"Home"}, {"X3Coin", "Home"}}},
+        {{"UnlockCharacter", "Late"}, {{"Late"}, {"UnlockCharacter", "Late"}}},
+        {{"Choose", "Rate", "OnClose"}, {{"OnClose"}, {"Choose", "Rate"}}},
+    };
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.buttons.front()) + ", seed " + std::to_string(seed));
+            actions->ran.clear();
+            std::vector<GameObject*> made;
+            float x = 100.f;
+            for (const char* method : c.buttons) {
+                made.push_back(AddButton(method, {x, 300.f}, true));
+                x += 170.f;
+            }
+            floatfall::Autopilot pilot(seed);
+            Fly(pilot, 400);
+            EXPECT_NE(std::find(c.answers.begin(), c.answers.end(), actions->ran), c.answers.end())
+                << testing::PrintToString(actions->ran);
+            for (GameObject* o : made)
+                Destroy(o);
+            Frames(1);
+        }
+}
+
+TEST_F(AutopilotPopupTest, TriesAgainATapThatDidNotTake) {
+    // A backdrop still covers the message's button when the autopilot first taps it.
+    AddButton("Yes", {270.f, 480.f});
+    GameObject* cover = GameObject::Create("Cover", &popup->transform());
+    auto* rect = cover->AddComponent<RectTransform>();
+    rect->sizeDelta = {Screen::width() * 1.f, Screen::height() * 1.f};
+    cover->AddComponent<Image>();
+    floatfall::Autopilot pilot(1u);
+    Fly(pilot, 60);
+    ASSERT_TRUE(actions->ran.empty());
+    Destroy(cover);
+    Fly(pilot, 200);
     EXPECT_EQ(actions->ran, std::vector<std::string>{"Yes"});
 }
 
@@ -114,8 +177,15 @@ TEST_F(AutopilotPopupButtons, TheShippedPopupsOfferTheActionsTheAutopilotTaps) {
         const char* popup;
         std::vector<std::string> methods;
     };
-    for (const Case& c : {Case{"RevivePopup/RevivePopup", {"Revive", "Lose"}},
-                          Case{"YesNoPopup/YesNoPopup", {"Yes"}}, Case{"GDPRPopup/GDPRPopup", {"Agrees"}}}) {
+    for (const Case& c :
+         {Case{"RevivePopup/RevivePopup", {"Revive", "Lose"}}, Case{"YesNoPopup/YesNoPopup", {"Yes"}},
+          Case{"GDPRPopup/GDPRPopup", {"Agrees"}},
+          Case{"Prefabs/PrivacyStatement/PrivacyStatement", {"Accept"}},
+          Case{"WinUI/WinUI", {"X3Coin", "Home"}}, Case{"LoseUI/LoseUI", {"X3Coin", "Home"}},
+          Case{"RewardPopup/RewardPopup", {"UnlockCharacter", "Late"}},
+          Case{"RateMePopup/RateMePopup", {"Choose", "Rate", "OnClose"}},
+          Case{"ShopUI/ShopUI", {"RandomBuy", "GetCoinFree", "OnClick", "OnCloseButtonClicked"}},
+          Case{"Prefabs/ItemCharacterView/ItemCharacterView", {"AdsUnlock"}}}) {
         SCOPED_TRACE(c.popup);
         auto* prefab = Resources::Load<GameObject>(c.popup);
         ASSERT_NE(prefab, nullptr);

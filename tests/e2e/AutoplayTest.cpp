@@ -153,9 +153,9 @@ TEST_F(Autoplay, AMatchThatCannotStartFailsTheRun) {
 }
 
 TEST_F(Autoplay, RejectsCommandLinesItCannotPlay) {
-    for (const char* args :
-         {"--headless --autoplay --matches 0", "--autoplay --matches 1", "--headless --matches 2",
-          "--headless --autoplay --frames 10", "--headless --autoplay --demo"}) {
+    for (const char* args : {"--headless --autoplay --matches 0", "--autoplay --matches 1",
+                             "--headless --matches 2", "--headless --autoplay --frames 10",
+                             "--headless --autoplay --demo", "--headless --autoplay --match"}) {
         const testsupport::GameRun run = testsupport::RunGame(args, Dir("data"));
         EXPECT_NE(run.exitCode, 0) << args;
         EXPECT_TRUE(MatchLines(run.output).empty()) << args;

@@ -112,10 +112,11 @@ struct Ledger {
     int tripled = 0;
     int freeCoins = 0;
     int purchases = 0;
-    int elitesByVideo = 0;
+    int elitesByVideo = 0;  // unlocked from the reward popup or their shop item
+    int elitesAtRandom = 0; // drawn by a random unlock, which may pick an earned elite
 };
 
-Ledger Account(const std::vector<AnalyticsEvent>& events) {
+Ledger Account(const std::vector<AnalyticsEvent>& events, const std::vector<std::string>& elites) {
     Ledger l;
     int lastBonus = 0;
     for (const AnalyticsEvent& e : events) {
@@ -135,9 +136,13 @@ Ledger Account(const std::vector<AnalyticsEvent>& events) {
             } else if (placement == "ads_free_elite_ingame" || placement == "ads_unlock_elite") {
                 ++l.elitesByVideo;
             }
-        } else if (e.name == "skin_unlock" && Text(e.params, "unlock_type") == "random_currency") {
-            l.balance -= RandomCost;
-            ++l.purchases;
+        } else if (e.name == "skin_unlock") {
+            if (Text(e.params, "unlock_type") == "random_currency") {
+                l.balance -= RandomCost;
+                ++l.purchases;
+            }
+            const std::string name = Text(e.params, "skin_name");
+            l.elitesAtRandom += std::find(elites.begin(), elites.end(), name) != elites.end();
         }
     }
     return l;
@@ -189,7 +194,7 @@ TEST_P(WholeLoop, CoinsElitesAndVideoEventsAddUpOverTwentyFiveMatches) {
 
     // The balance is the payouts plus the video rewards minus the purchases, and the runner's lines
     // say the same round by round.
-    const Ledger ledger = Account(events);
+    const Ledger ledger = Account(events, elites);
     EXPECT_EQ(ledger.finishes, Runs * MatchesPerRun);
     EXPECT_EQ(prefs.at("COIN"), ledger.balance);
     int earnedByLines = 0, spentByLines = 0;
@@ -200,10 +205,21 @@ TEST_P(WholeLoop, CoinsElitesAndVideoEventsAddUpOverTwentyFiveMatches) {
     EXPECT_EQ(earnedByLines - spentByLines, ledger.balance);
     EXPECT_EQ(spentByLines, RandomCost * ledger.purchases);
 
-    // Elites are owned only through their videos; without videos none is, though all were earned.
+    // Elites are owned only through their videos or a random unlock that drew one.
     const auto owned = std::count_if(elites.begin(), elites.end(),
                                      [&](const std::string& n) { return Flag(prefs, "UNLOCKED_" + n); });
-    EXPECT_EQ(owned, ledger.elitesByVideo);
+    EXPECT_EQ(owned, ledger.elitesByVideo + ledger.elitesAtRandom);
+
+    // The rating popup came at the end of level 10 and, unless the player rated there, of level 20;
+    // either way the asking is over.
+    std::vector<std::string> ratings;
+    for (const AnalyticsEvent& e : events)
+        if (e.name == "rate_us") ratings.push_back(Text(e.params, "show_reason"));
+    const bool ratedAtTen = ratings == std::vector<std::string>{"after_10_level"};
+    EXPECT_TRUE(ratedAtTen || ratings.empty() || ratings == std::vector<std::string>{"after_20_level"})
+        << testing::PrintToString(ratings);
+    EXPECT_EQ(prefs.at("RATE_COUNT"), ratedAtTen ? 1 : 2);
+    EXPECT_EQ(prefs.at("RATED"), 1);
 
     // The home screen asked for its banner once per visit that led to a match.
     int banners = 0;

@@ -24,6 +24,18 @@ ScratchDirectory::~ScratchDirectory() {
     std::filesystem::remove_all(path_, ignored);
 }
 
+void GameFolderTest::SetUp() {
+    dir = std::filesystem::temp_directory_path() /
+          ("floatfall-run-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+}
+
+void GameFolderTest::TearDown() {
+    std::filesystem::remove_all(dir);
+}
+
 bool HasXvfb() {
     return std::system("command -v xvfb-run > /dev/null 2>&1") == 0;
 }
@@ -73,11 +85,15 @@ bool LoadPicture(const std::filesystem::path& file, Picture& picture) {
     return true;
 }
 
-Picture RenderDemo(const std::filesystem::path& dir, const std::string& name, int frames,
-                   std::string& failure, bool& skipped, Display display) {
+namespace {
+
+/// Runs the game with `arguments` on the data in `dataDir`, plus a screenshot of its last frame at
+/// `dir`/`name`.png, read back.
+Picture RenderShot(const std::filesystem::path& dir, const std::string& name, const std::string& arguments,
+                   const std::filesystem::path& dataDir, std::string& failure, bool& skipped,
+                   Display display) {
     const std::filesystem::path png = dir / (name + ".png");
-    const GameRun run = RunGame(
-        "--demo --frames " + std::to_string(frames) + " --screenshot '" + png.string() + "'", dir, display);
+    const GameRun run = RunGame(arguments + " --screenshot '" + png.string() + "'", dataDir, display);
     Picture picture;
     skipped = LacksOpenGl(run);
     if (run.exitCode != 0) {
@@ -85,7 +101,29 @@ Picture RenderDemo(const std::filesystem::path& dir, const std::string& name, in
         return picture;
     }
     if (!LoadPicture(png, picture)) failure = "no picture at " + png.string() + ":\n" + run.output;
+    if (const char* keep = std::getenv("FLOATFALL_KEEP_SHOTS"))
+        RunProgram("/bin/cp", "'" + png.string() + "' '" + keep + "'", Display::None);
     return picture;
+}
+
+} // namespace
+
+Picture RenderScreenshot(const std::string& arguments, const std::filesystem::path& dir,
+                         const std::string& name, std::string& failure, bool& skipped, Display display) {
+    return RenderShot(dir, name, arguments, dir, failure, skipped, display);
+}
+
+Picture RenderDemo(const std::filesystem::path& dir, const std::string& name, int frames,
+                   std::string& failure, bool& skipped, Display display) {
+    return RenderScreenshot("--demo --frames " + std::to_string(frames), dir, name, failure, skipped,
+                            display);
+}
+
+Picture RenderPreview(const std::filesystem::path& dir, const std::string& what, int frames,
+                      std::string& failure, bool& skipped, Display display) {
+    // Each preview starts from data of its own: what one earns must not change the next.
+    return RenderShot(dir, what, "--preview " + what + " --frames " + std::to_string(frames), dir / what,
+                      failure, skipped, display);
 }
 
 } // namespace testsupport

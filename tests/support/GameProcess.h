@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -32,6 +34,14 @@ public:
 
 private:
     std::filesystem::path path_;
+};
+
+/// A fresh folder per test for a run's data or content, named after the test and removed after it.
+class GameFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::filesystem::path dir;
 };
 
 /// Runs `program` with `arguments` (output of both streams captured) on `display`.
@@ -83,9 +93,20 @@ struct Picture {
 /// Reads a PNG as RGBA; false when it is missing or unreadable.
 bool LoadPicture(const std::filesystem::path& file, Picture& picture);
 
+/// Runs the game with `arguments` and a screenshot into `dir`/`name`.png and reads it back. On
+/// failure the picture is empty and `failure` says why; `skipped` is set when the machine has no
+/// OpenGL. With FLOATFALL_KEEP_SHOTS set to a folder, the picture is also copied there.
+Picture RenderScreenshot(const std::string& arguments, const std::filesystem::path& dir,
+                         const std::string& name, std::string& failure, bool& skipped,
+                         Display display = Display::Offscreen);
+
 /// Renders `frames` frames of the demo scene into `dir`/`name`.png and reads it back. On failure the
 /// picture is empty and `failure` says why; `skipped` is set when the machine has no OpenGL.
 Picture RenderDemo(const std::filesystem::path& dir, const std::string& name, int frames,
                    std::string& failure, bool& skipped, Display display = Display::Offscreen);
+/// The same for `frames` frames of `--preview what` (ScreenPreview), into `dir`/`what`.png, with the
+/// data directory `dir`/`what`.
+Picture RenderPreview(const std::filesystem::path& dir, const std::string& what, int frames,
+                      std::string& failure, bool& skipped, Display display = Display::Offscreen);
 
 } // namespace testsupport

@@ -299,18 +299,24 @@ std::vector<PictureSpec> ArenaBadges() {
     };
     const Rgba steel = Hex(0xDDE3EA), danger = Hex(0xF0473E);
     std::vector<PictureSpec> out;
-    out.push_back({"arena_circle",
-                   "arena badge: a round platform with a spinning blade",
-                   128,
-                   128,
-                   {0, 0, 0, 0},
-                   false,
-                   [=](Raster& r) {
-                       badge(r, 0x7FD3FF, 0xCDEBFA);
-                       Outlined(r, Ellipse({64.f, 84.f}, {40.f, 14.f}), Hex(0xFFE08A), 4.f);
-                       Outlined(r, Capsule({26.f, 58.f}, {102.f, 70.f}, 6.f), steel, 4.f);
-                       Outlined(r, Circle({64.f, 64.f}, 9.f), danger, 4.f);
-                   }});
+    out.push_back(
+        {"arena_circle",
+         "arena badge: a round platform with a spinning blade",
+         128,
+         128,
+         {0, 0, 0, 0},
+         false,
+         [=](Raster& r) {
+             badge(r, 0x7FD3FF, 0xCDEBFA);
+             Outlined(r, Ellipse({64.f, 84.f}, {40.f, 14.f}), Hex(0xFFE08A), 4.f);
+             // The blade as the arena shows it: a red bar with white hazard stripes.
+             const Vec2 from{26.f, 58.f}, to{102.f, 70.f};
+             Outlined(r, Capsule(from, to, 6.f), danger, 4.f);
+             for (float t : {0.16f, 0.34f, 0.66f, 0.84f})
+                 r.Fill(Capsule(from + (to - from) * (t - 0.04f), from + (to - from) * (t + 0.04f), 4.f),
+                        White);
+             Outlined(r, Circle({64.f, 64.f}, 9.f), Hex(0x4A5060), 4.f);
+         }});
     out.push_back({"arena_train",
                    "arena badge: rails across platforms and a train",
                    128,

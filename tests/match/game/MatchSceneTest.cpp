@@ -15,6 +15,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/sdk/AdConfig.h"
+#include "engine/sdk/AdMediation.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -71,7 +73,7 @@ TEST_F(MatchScene, FirstLevelRevealsThreeBotsThenStartsOnce) {
         EventKey::MANAGER_STARTGAME, tarvix::common::Listener(this, 1, [&](const auto&) { ++starts; }));
     Game& game = Load();
     // Set up: arena, mesh, three hidden bots, the player on its point, nobody but the player joined.
-    EXPECT_TRUE(engine::NavMesh::HasNavMesh());
+    EXPECT_TRUE(engine::NavMesh::hasNavMesh());
     EXPECT_EQ(game.allPlayer, 4);
     ASSERT_EQ(game.characterCaches.size(), 3u);
     for (const auto& bot : game.characterCaches)
@@ -158,6 +160,9 @@ TEST_F(MatchScene, LastBotDownWinsAndPays100) {
 }
 
 TEST_F(MatchScene, PlayerFallingOffLosesAndTheBotsPlayOn) {
+    // No video ever loads, so the death offers no revive.
+    std::string unused;
+    engine::sdk::AdMediation::Configure(*engine::sdk::AdConfig::Parse("none", unused), 1u, false);
     Game& game = Load();
     PlayUntilStarted();
     // The player steps off the arena: the fall kills it below height -5.

@@ -1,0 +1,265 @@
+#include "screens/popups/RateMePopup.h"
+#include "screens/popups/RewardPopup.h"
+#include "screens/results/ResultScreen.h"
+#include "screens/settings/YesNoPopup.h"
+#include "tests/screens/results/ResultMatch.h"
+
+#include "ads/units/Media.h"
+
+#include "framework/settings/Settings.h"
+
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace floatfall;
+using tarvix::common::Settings;
+
+namespace {
+
+class ResultScreens : public resultstest::ResultMatch {
+protected:
+    /// The result screen on top, after a second of game time has passed since the end.
+    ResultScreen* OpenResult(bool win, int position = 0) {
+        Finish(win, position);
+        Frames(61);
+        return Top<ResultScreen>();
+    }
+    /// How many analytics events contain every one of `words`.
+    static int EventsWith(std::initializer_list<const char*> words) {
+        const std::vector<std::string> events = Events();
+        return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const std::string& e) {
+            return std::all_of(words.begin(), words.end(),
+                               [&](const char* w) { return e.find(w) != std::string::npos; });
+        }));
+    }
+};
+
+TEST_F(ResultScreens, OpenASecondAfterTheEndWithThePaidAndTheTripledCoins) {
+    const struct {
+        bool win;
+        int position;
+        const char* placement;
+        int paid;
+    } cases[] = {
+        {true, 1, "win", 100},
+        {false, 8, "lose", 30},
+        {false, 9, "lose", 1},
+        {false, 0, "lose", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.placement) + " at " + std::to_string(c.position));
+        engine::Engine::Reset();
+        SetUp();
+        Start(8);
+        Finish(c.win, c.position);
+        // The match has paid its coins; the screen waits a second of game time.
+        EXPECT_EQ(Settings::Coin(), StartCoins + c.paid);
+        Frames(59);
+        EXPECT_EQ(stack->Current(), nullptr);
+        Frames(2);
+        ResultScreen* screen = Top<ResultScreen>();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_STREQ(screen->Placement(), c.placement);
+        EXPECT_EQ(screen->currentCoin->text, std::to_string(c.paid));
+        EXPECT_EQ(screen->coin->text, std::to_string(3 * c.paid));
+        EXPECT_EQ(Settings::Coin(), StartCoins + c.paid);
+    }
+}
+
+TEST_F(ResultScreens, TheTripleOfferShowsOnlyWithAVideoLoaded) {
+    for (const char* ads : {"always", "none"}) {
+        SCOPED_TRACE(ads);
+        engine::Engine::Reset();
+        SetUp();
+        ConfigureAds(ads);
+        Start(3);
+        ResultScreen* screen = OpenResult(false, 4);
+        ASSERT_NE(screen, nullptr);
+        const bool video = std::string(ads) == "always";
+        EXPECT_EQ(screen->x3->activeSelf(), video);
+        EXPECT_EQ(screen->claim->activeSelf(), !video);
+    }
+}
+
+TEST_F(ResultScreens, WithoutAVideoTheTripleButtonOnlyShowsTheNotice) {
+    ConfigureAds("none");
+    Start(3);
+    ResultScreen* screen = OpenResult(true);
+    ASSERT_NE(screen, nullptr);
+    screen->X3Coin();
+    Frames(60);
+    // The notice lies over the screen; availability is still reported; nothing is paid.
+    YesNoPopup* notice = Top<YesNoPopup>();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->title->text, "Ads not load!");
+    EXPECT_EQ(EventsWith({"video_ads_available", "Rewarded", "win", "not_available"}), 1);
+    EXPECT_EQ(Settings::Coin(), StartCoins + 100);
+    EXPECT_EQ(homeLoads, 0);
+}
+
+TEST_F(ResultScreens, LeavingShowsAnInterstitialUnlessAnEliteRewardFollows) {
+    for (bool elite : {false, true}) {
+        SCOPED_TRACE(elite ? "elite in progress" : "no elite");
+        engine::Engine::Reset();
+        SetUp();
+        Start(3);
+        if (elite) {
+            ASSERT_NE(AdvanceElite(), nullptr);
+        }
+        ResultScreen* screen = OpenResult(false, 3);
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(Media::InterstitialLoaded());
+        ClearEvents();
+        screen->Home();
+        Frames(30);
+        EXPECT_EQ(EventsWith({"video_ads_started", "Interstitial", "lose"}), elite ? 0 : 1);
+        EXPECT_EQ(homeLoads, elite ? 0 : 1);
+        EXPECT_EQ(Top<RewardPopup>() != nullptr, elite);
+    }
+}
+
+TEST_F(ResultScreens, TheRatingPopupOpensOverTheResultOnlyAtItsLevels) {
+    const struct {
+        int level;
+        int rateCount;
+        bool rated;
+        bool asked;
+    } cases[] = {
+        {10, 0, false, true},  {11, 0, false, false}, {9, 0, false, false}, {20, 1, false, true},
+        {20, 0, false, false}, {10, 1, false, false}, {10, 0, true, false}, {20, 1, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + " count " + std::to_string(c.rateCount) +
+                     (c.rated ? " rated" : ""));
+        engine::Engine::Reset();
+        SetUp();
+        // The match moves the stored counter on when it starts.
+        Settings::SetCurrentLevel(c.level - 1);
+        Settings::SetRateCount(c.rateCount);
+        Settings::SetRated(c.rated);
+        Start(3);
+        Finish(false, 4);
+        Frames(61);
+        const auto& frames = stack->GetFrames();
+        ASSERT_EQ(frames.size(), c.asked ? 2u : 1u);
+        EXPECT_NE(dynamic_cast<LoseUI*>(frames[0].get()), nullptr);
+        if (c.asked) {
+            EXPECT_NE(Top<RateMePopup>(), nullptr);
+            // The result screen waits paused under it.
+            EXPECT_FALSE(frames[0]->gameObject().activeSelf());
+        }
+    }
+}
+
+TEST_F(ResultScreens, TheJoystickShowsWhenTheMatchStarts) {
+    stack = settingstest::MakeFrameStack();
+    Build(3, false);
+    ui = engine::GameObject::Create("UIManager", &root->gameObject().transform())->AddComponent<UIManager>();
+    root->Managers().emplace_back(ui);
+    engine::GameObject* joystick = engine::GameObject::Create("Joystick");
+    joystick->SetActive(false);
+    ui->joystick = joystick;
+    root->StartGame();
+    EXPECT_TRUE(joystick->activeSelf());
+    EXPECT_EQ(UIManager::Instance(), ui);
+}
+
+/// Every way from the end of a match to the home screen: the balance ends at what the match paid
+/// plus what a watched video added, never a coin more or less, and the home scene loads once.
+TEST_F(ResultScreens, EveryWayOutLeadsHomeOnceWithNoCoinLostOrDoubled) {
+    using Steps = std::function<void()>;
+    const auto result = [this] { return Top<ResultScreen>(); };
+    const auto reward = [this] { return Top<RewardPopup>(); };
+    const int video = 60 * 16;
+    const struct {
+        const char* way;
+        const char* ads;
+        int rewardCountBefore; // -1: no elite in progress
+        int coinsAdded;
+        Steps steps;
+    } cases[] = {
+        {"continue without a video", "none", -1, 100, [&] { result()->Home(); }},
+        {"no thanks", "always", -1, 100, [&] { result()->Home(); }},
+        {"triple by video", "always", -1, 300,
+         [&] {
+             result()->X3Coin();
+             Frames(video);
+         }},
+        {"video closed early, then no thanks", "always,watch=early", -1, 100,
+         [&] {
+             result()->X3Coin();
+             Frames(video);
+             ASSERT_EQ(homeLoads, 0);
+             result()->Home();
+         }},
+        {"elite progress, then great", "always", 1, 100,
+         [&] {
+             result()->Home();
+             Frames(30);
+             reward()->Late();
+         }},
+        {"triple by video, elite progress, then close", "always", 2, 300,
+         [&] {
+             result()->X3Coin();
+             Frames(video);
+             ASSERT_EQ(homeLoads, 0);
+             reward()->OnClose();
+         }},
+        {"elite ready, unlock by video", "always", 4, 100,
+         [&] {
+             result()->Home();
+             Frames(30);
+             reward()->UnlockCharacter();
+             Frames(video);
+         }},
+        {"elite ready, later", "always", 4, 100,
+         [&] {
+             result()->Home();
+             Frames(30);
+             reward()->Late();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        engine::Engine::Reset();
+        SetUp();
+        ConfigureAds(c.ads);
+        Start(3);
+        if (c.rewardCountBefore >= 0) {
+            Settings::SetRewardCount(c.rewardCountBefore);
+            ASSERT_NE(AdvanceElite(), nullptr);
+        }
+        Finish(true);
+        Frames(61);
+        ASSERT_NE(Top<ResultScreen>(), nullptr);
+        c.steps();
+        Frames(60);
+        EXPECT_EQ(homeLoads, 1);
+        EXPECT_EQ(Settings::Coin(), StartCoins + c.coinsAdded);
+    }
+}
+
+TEST_F(ResultScreens, UnlockingTheReadyEliteMakesItOwnedAndInUse) {
+    Start(3);
+    Settings::SetRewardCount(4);
+    CharacterData* elite = AdvanceElite();
+    ASSERT_NE(elite, nullptr);
+    Finish(true);
+    Frames(61);
+    Top<ResultScreen>()->Home();
+    Frames(30);
+    ASSERT_NE(Top<RewardPopup>(), nullptr);
+    EXPECT_TRUE(elite->UnlockedElite());
+    EXPECT_FALSE(elite->Unlocked());
+    Top<RewardPopup>()->UnlockCharacter();
+    Frames(60 * 16);
+    EXPECT_TRUE(elite->Unlocked());
+    EXPECT_TRUE(elite->Used());
+    EXPECT_EQ(homeLoads, 1);
+}
+
+} // namespace
