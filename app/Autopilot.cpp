@@ -144,6 +144,7 @@ void Autopilot::Steer(const MatchView& view) {
     const bool leap = TrackHeadway(view, direction);
     if (hazard || leap) {
         // Lifting the finger jumps along the way just walked.
+        hazardJumps_ += hazard ? 1 : 0;
         Release();
         framesToWait_ = FramesAfterJump;
         return;

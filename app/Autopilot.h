@@ -30,6 +30,8 @@ public:
     void Step();
     /// Lifts the finger if it is down (the match is over).
     void Release();
+    /// Jumps made so far because a blade or a train came at the player.
+    int hazardJumps() const { return hazardJumps_; }
 
 private:
     void Steer(const MatchView& view);
@@ -55,6 +57,7 @@ private:
     bool targetReachable_ = false;
     int sideSign_ = 1;              // which way round a hazard straight ahead is walked
     std::vector<float> hazardGaps_; // distance to each hazard after the previous frame
+    int hazardJumps_ = 0;
 };
 
 } // namespace floatfall

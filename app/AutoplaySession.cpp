@@ -1,11 +1,14 @@
 #include "app/AutoplaySession.h"
 
 #include "app/Autopilot.h"
+#include "app/CharacterWatch.h"
 #include "app/MatchView.h"
 #include "app/ScreenPilot.h"
 #include "app/StartScenes.h"
 
 #include "screens/popups/HomeScene.h"
+
+#include "match/resources/GameResource.h"
 
 #include "framework/events/EventDispatcher.h"
 #include "framework/settings/Settings.h"
@@ -213,6 +216,8 @@ bool AutoplaySession::PlayMatch(int number, MatchReport& report) {
     const auto wallStart = WallClock::now();
     const double gameStart = engine::Time::unscaledTimeAsDouble();
     bool playing = false;
+    CharacterWatch characters;
+    int hazardJumps = 0;
     while (!watch.decided()) {
         const double game = engine::Time::unscaledTimeAsDouble() - gameStart;
         if (!watch.started() && game > StartTimeLimitSeconds) {
@@ -230,7 +235,10 @@ bool AutoplaySession::PlayMatch(int number, MatchReport& report) {
             return false;
         }
         Tick(playing);
+        characters.Look(engine::Time::unscaledTimeAsDouble() - gameStart);
         pilot.Step();
+        for (; hazardJumps < pilot.hazardJumps(); ++hazardJumps)
+            characters.NoteHazardJump(engine::Time::unscaledTimeAsDouble() - gameStart);
         playing = watch.started() && !watch.decided();
         if (onProgress) onProgress(number, game);
     }
@@ -243,6 +251,7 @@ bool AutoplaySession::PlayMatch(int number, MatchReport& report) {
     report.won = watch.won();
     report.gameSeconds = engine::Time::unscaledTimeAsDouble() - gameStart;
     report.wallMilliseconds = Seconds(WallClock::now() - wallStart) * 1000.0;
+    characters.Fill(report);
 
     // What happens after the end (the celebration, the result screen and its popups) still plays,
     // and any coins it pays count for this round.
@@ -259,6 +268,12 @@ bool AutoplaySession::PlayMatch(int number, MatchReport& report) {
     Tick(false);
     report.coins = watch.earned();
     report.spent = watch.spent();
+    report.balance = Settings::Coin();
+    if (const GameResource* resources = GameResource::Instance())
+        for (const auto& c : resources->characterDatas) {
+            report.owned += c->Unlocked() ? 1 : 0;
+            report.elites += c->type == CharacterData::Type::Elite && c->UnlockedElite() ? 1 : 0;
+        }
     return true;
 }
 

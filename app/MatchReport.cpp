@@ -1,5 +1,6 @@
 #include "app/MatchReport.h"
 
+#include <nlohmann/json.hpp>
 #include <spdlog/fmt/fmt.h>
 
 namespace floatfall {
@@ -11,6 +12,42 @@ std::string FormatMatchLine(const MatchReport& m) {
     if (m.spent > 0) line += fmt::format(" spent {}", m.spent);
     line += fmt::format(", game {:.1f} s, wall {:.0f} ms", m.gameSeconds, m.wallMilliseconds);
     return line;
+}
+
+std::string FormatMatchJson(const MatchReport& m) {
+    nlohmann::json deaths = nlohmann::json::array();
+    for (const DeathRecord& d : m.deaths)
+        deaths.push_back({{"who", d.player ? "player" : "bot"},
+                          {"cause", d.cause},
+                          {"time", d.seconds},
+                          {"position", {d.position.x, d.position.y, d.position.z}},
+                          {"left", d.left},
+                          {"pushed_by_player", d.pushedByPlayer}});
+    const nlohmann::json match = {
+        {"match", m.number},
+        {"level", m.level},
+        {"arena", m.arena},
+        {"characters", m.characters},
+        {"position", m.position},
+        {"result", m.won ? "win" : "lose"},
+        {"coins", m.coins},
+        {"spent", m.spent},
+        {"game_seconds", m.gameSeconds},
+        {"wall_ms", m.wallMilliseconds},
+        {"deaths", deaths},
+        {"shields",
+         {{"player_shield", m.playerShield},
+          {"player_blade_shield", m.playerBladeShield},
+          {"blade_shield_blocks", m.bladeShieldBlocks},
+          {"bot_shields", m.botShields}}},
+        {"revives", m.playerRevives},
+        {"autopilot",
+         {{"hazard_jumps", m.hazardJumps},
+          {"hazard_jumps_in_time", m.hazardJumpsInTime},
+          {"bumps", m.playerBumps}}},
+        {"economy", {{"balance", m.balance}, {"owned", m.owned}, {"elites", m.elites}}},
+    };
+    return match.dump();
 }
 
 std::string FormatSummary(const std::vector<MatchReport>& matches, double wallSeconds) {

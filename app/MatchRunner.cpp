@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 
 #include <chrono>
+#include <fstream>
 #include <ostream>
 #include <vector>
 
@@ -14,6 +15,14 @@ namespace floatfall {
 
 int RunMatches(const RunOptions& options, std::ostream& out) {
     const auto runStart = std::chrono::steady_clock::now();
+    std::ofstream json;
+    if (!options.reportJson.empty()) {
+        json.open(options.reportJson, std::ios::trunc);
+        if (!json) {
+            engine::Log::Error("autoplay: cannot write the report {}", options.reportJson);
+            return 1;
+        }
+    }
     std::vector<MatchReport> reports;
     int exitCode = 0;
     int errors = 0;
@@ -33,6 +42,7 @@ int RunMatches(const RunOptions& options, std::ostream& out) {
             reports.push_back(report);
             progress.Clear();
             out << FormatMatchLine(report) << '\n' << std::flush;
+            if (json.is_open()) json << FormatMatchJson(report) << '\n' << std::flush;
             if (number < options.matches) session.LoadNextMatch();
         }
         progress.Clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace floatfall {
 
@@ -18,6 +19,8 @@ struct RunOptions {
     /// Headless: the autopilot plays `matches` whole matches.
     bool autoplay = false;
     int matches = 1;
+    /// With autoplay: a file that gets one JSON object per match, one a line (empty: none).
+    std::string reportJson;
 };
 
 } // namespace floatfall

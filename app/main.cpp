@@ -44,6 +44,9 @@ int main(int argc, char** argv) {
     cli.add_option("--matches", options.matches, "Matches the autopilot plays (with --autoplay)")
         ->check(CLI::PositiveNumber)
         ->needs(autoplay);
+    cli.add_option("--report-json", options.reportJson,
+                   "With --autoplay: write one JSON object per match (deaths, shields, economy) to this file")
+        ->needs(autoplay);
     std::string preview;
     cli.add_option("--preview", preview,
                    "Windowed: the demo scene with one of rewarded, interstitial, banner, YesNoPopup, "

@@ -5,6 +5,7 @@
 #include "engine/sdk/SdkWorker.h"
 
 #include <atomic>
+#include <charconv>
 #include <cstdlib>
 #include <mutex>
 #include <string_view>
@@ -12,7 +13,8 @@
 namespace engine::sdk {
 namespace {
 
-std::atomic<bool> failingFlag{false};
+std::atomic<int> failEvery{0};
+std::atomic<long long> calls{0};
 std::atomic<bool> startedFlag{false};
 
 void SendPeriodically(double intervalSeconds) {
@@ -45,14 +47,24 @@ AnalyticsLog& EngineLog() {
     return log;
 }
 void ThrowWhenFailing() {
-    if (failingFlag.load()) throw AnalyticsUnavailable();
+    const int every = failEvery.load();
+    if (every == 1 || (every > 1 && ++calls % every == 0)) throw AnalyticsUnavailable();
 }
 
 } // namespace
 
-bool AnalyticsFailRequested() {
+std::optional<int> AnalyticsFailEvery() {
     const char* value = std::getenv("FLOATFALL_ANALYTICS");
-    return value && std::string_view(value) == "fail";
+    if (!value || !*value) return 0;
+    const std::string_view text(value);
+    if (text == "fail") return 1;
+    constexpr std::string_view prefix = "fail-every=";
+    if (!text.starts_with(prefix)) return std::nullopt;
+    const std::string_view digits = text.substr(prefix.size());
+    int every = 0;
+    const auto [end, problem] = std::from_chars(digits.data(), digits.data() + digits.size(), every);
+    if (problem != std::errc() || end != digits.data() + digits.size() || every < 1) return std::nullopt;
+    return every;
 }
 
 void AnalyticsService::Start(const std::string& apiKey, double sendIntervalSeconds) {
@@ -93,10 +105,14 @@ std::vector<AnalyticsEvent> AnalyticsService::Sent() {
 }
 
 void AnalyticsService::SetFailing(bool value) {
-    failingFlag.store(value);
+    SetFailEvery(value ? 1 : 0);
+}
+void AnalyticsService::SetFailEvery(int every) {
+    calls.store(0);
+    failEvery.store(every);
 }
 bool AnalyticsService::failing() {
-    return failingFlag.load();
+    return failEvery.load() != 0;
 }
 
 void AnalyticsService::Reset() {

@@ -2,6 +2,7 @@
 
 #include "engine/sdk/AnalyticsEvent.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,8 @@ namespace engine::sdk {
 
 /// The analytics SDK's stand-in: reported events wait in a buffer until SendNow (or the process
 /// quits) appends them to "analytics.jsonl" in the data directory. Thread-safe. While failing
-/// (FLOATFALL_ANALYTICS=fail) every call throws AnalyticsUnavailable.
+/// (FLOATFALL_ANALYTICS=fail) every call throws AnalyticsUnavailable; with fail-every=N every Nth
+/// call of either service does.
 class AnalyticsService {
 public:
     static constexpr const char* FileName = "analytics.jsonl";
@@ -29,6 +31,8 @@ public:
     static std::vector<AnalyticsEvent> Sent();
 
     static void SetFailing(bool failing);
+    /// 0: no call fails, 1: every call, N: every Nth call (counted from now).
+    static void SetFailEvery(int calls);
     static bool failing();
     /// Forgets buffered and sent events (engine reset); the file stays.
     static void Reset();
@@ -47,7 +51,8 @@ public:
     static void Reset();
 };
 
-/// True when FLOATFALL_ANALYTICS asks both services to fail ("fail").
-bool AnalyticsFailRequested();
+/// How often FLOATFALL_ANALYTICS asks both services to fail, as SetFailEvery takes it: unset or
+/// empty 0, "fail" 1, "fail-every=N" N (N from 1); none for any other value.
+std::optional<int> AnalyticsFailEvery();
 
 } // namespace engine::sdk

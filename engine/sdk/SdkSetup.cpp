@@ -6,6 +6,7 @@
 #include "engine/sdk/SdkFrame.h"
 #include "engine/sdk/SdkWorker.h"
 
+#include <cstdlib>
 #include <exception>
 
 namespace engine::sdk {
@@ -19,7 +20,13 @@ bool StartSdks(const SdkSetup& setup, std::string& error) {
     SdkFrame::Install();
     SdkWorker::SetMode(setup.lockstep ? SdkWorker::Mode::Lockstep : SdkWorker::Mode::FreeRunning);
     AdMediation::Configure(*config, setup.seed, setup.windowed);
-    AnalyticsService::SetFailing(AnalyticsFailRequested());
+    const std::optional<int> failEvery = AnalyticsFailEvery();
+    if (!failEvery) {
+        error = "FLOATFALL_ANALYTICS: \"" + std::string(std::getenv("FLOATFALL_ANALYTICS")) +
+                "\" is not a setting (fail, fail-every=N)";
+        return false;
+    }
+    AnalyticsService::SetFailEvery(*failEvery);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/core/Destroy.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
@@ -58,7 +59,7 @@ void TakeHit::Start() {
 
 void TakeHit::Update() {
     if (transform().position().y < DeathHeight && !isDie) {
-        Die();
+        DieOf(DeathCause::Fall);
         gameObject().SetActive(false);
     }
 }
@@ -75,7 +76,7 @@ void TakeHit::OnCollisionEnter(const engine::Collision& collision) {
     if (other.CompareTag("Weapon")) {
         if (BlockWithBladeShield()) return;
         GenSlice();
-        Die();
+        DieOf(DeathCause::Weapon, collision.gameObject);
         gameObject().SetActive(false);
         // A hidden character takes no further part in this contact.
         return;
@@ -83,14 +84,14 @@ void TakeHit::OnCollisionEnter(const engine::Collision& collision) {
     if (other.CompareTag("TrapTrain")) {
         if (BlockWithBladeShield()) return;
         GenSlice2();
-        Die();
+        DieOf(DeathCause::Train, collision.gameObject);
         gameObject().SetActive(false);
     }
 }
 
 void TakeHit::OnTriggerEnter(engine::Collider& other) {
     if (!other.CompareTag("Water")) return;
-    Die();
+    DieOf(DeathCause::Water);
     StartCoroutine(DelayDisable(1));
 }
 
@@ -101,7 +102,15 @@ bool TakeHit::BlockWithBladeShield() {
     return true;
 }
 
+void TakeHit::DieOf(DeathCause cause, engine::GameObject* by) {
+    deathCause = cause;
+    killer = by;
+    Die();
+}
+
 engine::Routine TakeHit::AddForce(const engine::Collision& collision) {
+    lastBumpTime = engine::Time::timeAsDouble();
+    lastBumper = collision.gameObject;
     if (agent) agent->SetEnabled(false);
     if (characterAnimation) characterAnimation->SetTrigger("Hit");
     // Read now: the collision lives only until the first wait.

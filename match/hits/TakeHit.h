@@ -1,5 +1,7 @@
 #pragma once
 
+#include "match/hits/DeathCause.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -50,6 +52,13 @@ public:
     engine::Ref<engine::GameObject> shieldObject;
     engine::Ref<engine::GameObject> shieldBladeObject;
     std::vector<engine::Ref<engine::Collider>> colliders;
+    /// What the last death came from and the hazard that dealt it (none for water and falling):
+    /// the headless runner's match report reads them, the game does not.
+    DeathCause deathCause = DeathCause::None;
+    engine::Ref<engine::GameObject> killer;
+    /// Game time at which the last knock-back began (negative: never) and the character behind it.
+    double lastBumpTime = -1.0;
+    engine::Ref<engine::GameObject> lastBumper;
 
     bool Shield() const { return shield; }
     bool ShieldBlade() const { return shieldBlade; }
@@ -87,6 +96,8 @@ private:
     engine::Routine IERunShield();
     /// A blade shield takes the hit: true when it did (the character is then on the grace layer).
     bool BlockWithBladeShield();
+    /// Notes the cause, then Die().
+    void DieOf(DeathCause cause, engine::GameObject* by = nullptr);
     /// Spawns `prefab` under the character at `localPosition`; null without a template.
     engine::GameObject* SpawnVisual(const engine::GameObject* prefab, const engine::Vector3& localPosition);
 };
