@@ -10,11 +10,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 namespace floatfall {
 
@@ -48,6 +50,16 @@ int RunWindowed(const WindowedOptions& options) {
             "no window: see the reason above (on a server, try SDL_VIDEODRIVER=offscreen or xvfb-run -a)");
         return 1;
     }
+    // SDL falls back to a driver that shows nothing when there is no display; a player would stare
+    // at nothing while the game runs on.
+    const std::string driver = window->videoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        engine::Log::Error("no display: the window could not be shown (use --headless, xvfb-run -a, or "
+                           "SDL_VIDEODRIVER=offscreen to render without one)");
+        engine::Window::Destroy();
+        return 1;
+    }
     const int savedFrameRate = engine::Application::targetFrameRate();
     if (capturing) engine::Application::SetTargetFrameRate(-1);
 
@@ -76,9 +88,13 @@ int RunWindowed(const WindowedOptions& options) {
     const auto end = std::chrono::steady_clock::now();
     const double seconds = std::chrono::duration<double>(end - start).count();
     const double steady = std::chrono::duration<double>(end - firstFrameEnd).count();
-    engine::Log::Info("rendered {} frames in {:.2f} s ({:.1f} frames/s after the first, {}x{}, {})", rendered,
-                      seconds, rendered > 1 && steady > 0 ? (rendered - 1) / steady : 0.0,
-                      window->drawableWidth(), window->drawableHeight(), window->videoDriver());
+    const engine::RenderStats& drawn = engine::SceneRenderer::lastFrame();
+    engine::Log::Info("rendered {} frames in {:.2f} s ({:.1f} frames/s after the first, {}x{}, {}); last "
+                      "frame {} draw calls, "
+                      "{} triangles, {} meshes, {} particles",
+                      rendered, seconds, rendered > 1 && steady > 0 ? (rendered - 1) / steady : 0.0,
+                      window->drawableWidth(), window->drawableHeight(), window->videoDriver(),
+                      drawn.drawCalls, drawn.triangles, drawn.meshesDrawn, drawn.particles);
 
     engine::Engine::SendApplicationQuit();
     engine::Engine::Reset();

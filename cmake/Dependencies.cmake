@@ -29,5 +29,7 @@ target_link_libraries(deps_recast INTERFACE ${RECAST_DetourCrowd_LIBRARY} ${RECA
     ${RECAST_Detour_LIBRARY} ${RECAST_Recast_LIBRARY})
 
 find_library(STB_LIBRARY stb REQUIRED)
+find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
 add_library(deps_stb INTERFACE)
+target_include_directories(deps_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
 target_link_libraries(deps_stb INTERFACE ${STB_LIBRARY})

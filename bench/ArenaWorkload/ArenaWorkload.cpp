@@ -80,7 +80,7 @@ void ArenaWorkload::Build() {
     surface->minRegionArea = Layout::NavMinRegionCells * Layout::NavCellSize * Layout::NavCellSize;
     surface_ = surface;
     // The navigation system comes up on first use; that is not part of a build.
-    (void)engine::NavMesh::HasNavMesh();
+    (void)engine::NavMesh::hasNavMesh();
     meshBuildMs_ = BuildMesh();
 
     if (settings_.variant == ArenaVariant::Baseline) return;

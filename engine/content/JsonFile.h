@@ -7,8 +7,9 @@
 
 namespace engine {
 
-/// A content file read and parsed. Problems are whole messages: "<file>:3:14: malformed JSON: ...",
-/// "<file>: /children/0: duplicate key \"name\"".
+/// A content file read and parsed in time linear in its size. Problems are whole messages:
+/// "<file>:3:14: malformed JSON: ...", "<file>:1:9: number out of range at /speed: ...",
+/// "<file>: /children/0: duplicate key \"name\"", "<file>: /a/0/b: nested more than 256 levels deep".
 struct JsonFile {
     nlohmann::json value;
     std::vector<std::string> errors;
@@ -21,6 +22,9 @@ struct JsonFile {
     /// Parses `text` as the content of the file named `label`.
     static JsonFile Parse(const std::string& text, const std::string& label);
 
+    /// Arrays and objects nested deeper are refused: far beyond any content of ours, and it keeps
+    /// everything that walks a document recursively within the stack.
+    static constexpr std::size_t MaxNesting = 256;
     /// Larger files are refused: nothing of ours comes near, and a runaway file must not stall a load.
     static constexpr std::size_t MaxBytes = 16u << 20;
 };

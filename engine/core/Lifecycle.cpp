@@ -198,16 +198,20 @@ void Lifecycle::RunLateUpdate() {
 
 void Lifecycle::RunDeferredDestroys() {
     if (destroyQueue_.empty()) return;
+    // One pass keeps the waiting entries in order and moves the due ones into a reused buffer, so a
+    // frame with pending destroys allocates nothing. The buffer is taken while destroying: OnDestroy
+    // may schedule more (they land in destroyQueue_ and wait for the next frame).
     std::vector<PendingDestroy> due;
+    due.swap(dueBuffer_);
     const double now = Time::timeAsDouble();
-    for (auto it = destroyQueue_.begin(); it != destroyQueue_.end();) {
-        if (now + 1e-9 >= it->due) {
-            due.push_back(*it);
-            it = destroyQueue_.erase(it);
-        } else {
-            ++it;
-        }
+    std::size_t kept = 0;
+    for (const PendingDestroy& p : destroyQueue_) {
+        if (now + 1e-9 >= p.due)
+            due.push_back(p);
+        else
+            destroyQueue_[kept++] = p;
     }
+    destroyQueue_.resize(kept);
     for (const PendingDestroy& p : due) {
         Object* target = Object::Resolve(p.target);
         if (auto* go = dynamic_cast<GameObject*>(target))
@@ -215,6 +219,8 @@ void Lifecycle::RunDeferredDestroys() {
         else if (auto* c = dynamic_cast<Component*>(target))
             DestroyNow(*c);
     }
+    due.clear();
+    dueBuffer_.swap(due);
 }
 
 void Lifecycle::Compact() {

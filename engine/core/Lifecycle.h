@@ -69,6 +69,7 @@ private:
     static inline ComponentList lists_[ListCount]{};
     static inline std::vector<ObjectHandle> startQueue_;
     static inline std::vector<PendingDestroy> destroyQueue_;
+    static inline std::vector<PendingDestroy> dueBuffer_; // reused by RunDeferredDestroys
     static inline int walking_ = 0;
 };
 

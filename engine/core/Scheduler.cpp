@@ -124,13 +124,18 @@ void Scheduler::Stop(Coroutine coroutine) {
 
 void Scheduler::StopAllOwnedBy(const Component& owner) {
     const ObjectHandle h = owner.handle();
+    // A reused buffer, taken while stopping: ending a routine runs its destructors, which may stop
+    // other routines in turn.
     std::vector<std::uint64_t> doomed;
+    doomed.swap(doomedBuffer_);
     for (std::uint64_t id : order_) {
         const Task& t = tasks_.at(id);
         if (t.owned && t.owner == h) doomed.push_back(id);
     }
     for (std::uint64_t id : doomed)
         Destroy(id);
+    doomed.clear();
+    doomedBuffer_.swap(doomed);
 }
 
 bool Scheduler::IsRunning(Coroutine coroutine) {

@@ -58,6 +58,7 @@ private:
     static inline std::deque<std::vector<std::uint64_t>> readyQueues_; // deque: stable references
     static inline int runDepth_ = 0;
     static inline std::vector<std::uint64_t> snapshot_;
+    static inline std::vector<std::uint64_t> doomedBuffer_; // reused by StopAllOwnedBy
 };
 
 } // namespace engine

@@ -13,7 +13,7 @@ void NavMesh::RemoveAllNavMeshData() {
     NavigationSystem::Get().Clear();
 }
 
-bool NavMesh::HasNavMesh() {
+bool NavMesh::hasNavMesh() {
     return NavigationSystem::Get().world().hasMesh();
 }
 

@@ -56,7 +56,7 @@ public:
     /// Removes the mesh; agents then report that they are not on it.
     static void RemoveAllNavMeshData();
     /// True when a mesh with at least one polygon is in place.
-    static bool HasNavMesh();
+    static bool hasNavMesh();
     /// Bumped by every build and removal.
     static unsigned Version();
 

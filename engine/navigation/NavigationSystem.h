@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class DebugCanvas;
 class NavMeshAgent;
 class NavMeshSurface;
 
@@ -43,6 +44,9 @@ public:
 
     void BeginFrame() override;
     void OnReset() override;
+
+    /// The navigation panel of the F1 overlay: the mesh's triangles and each agent's path corners.
+    void DrawDebug(DebugCanvas& canvas);
 
 private:
     NavigationSystem() = default;

@@ -273,7 +273,7 @@ void Rigidbody::AddExplosionForce(float explosionForce, const Vector3& explosion
     AddForce(away * strength, mode);
 }
 
-bool Rigidbody::IsSleeping() const {
+bool Rigidbody::isSleeping() const {
     const PhysicsBody* body = Live();
     return body && body->object->getActivationState() == ISLAND_SLEEPING;
 }

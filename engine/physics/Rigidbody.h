@@ -106,7 +106,7 @@ public:
     void AddExplosionForce(float explosionForce, const Vector3& explosionPosition, float radius,
                            float upwardsModifier = 0.f, ForceMode mode = ForceMode::Force);
 
-    bool IsSleeping() const;
+    bool isSleeping() const;
     void Sleep();
     void WakeUp();
 

@@ -1,8 +1,10 @@
 #include "engine/render/DebugOverlay.h"
 
+#include "engine/core/DebugPanels.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ImGuiLayer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Window.h"
@@ -26,6 +28,33 @@ int CountTree(const GameObject& object) {
     return count;
 }
 
+ImU32 ToImColor(const Color& c) {
+    return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
+}
+
+// Panels' text goes into the overlay window; their lines are projected through the main camera and
+// drawn behind every window, over the scene.
+class OverlayCanvas final : public DebugCanvas {
+public:
+    explicit OverlayCanvas(const Camera* camera) : camera_(camera) {}
+    void Text(std::string_view line) override {
+        ImGui::TextUnformatted(line.data(), line.data() + line.size());
+    }
+    void Line(const Vector3& from, const Vector3& to, const Color& color) override {
+        if (!camera_) return;
+        const Vector3 a = camera_->WorldToScreenPoint(from);
+        const Vector3 b = camera_->WorldToScreenPoint(to);
+        if (a.z <= camera_->nearClipPlane || b.z <= camera_->nearClipPlane) return; // behind the eye
+        // Screen points count from the bottom; ImGui's from the top.
+        const float height = static_cast<float>(camera_->pixelHeight());
+        ImGui::GetBackgroundDrawList()->AddLine(ImVec2(a.x, height - a.y), ImVec2(b.x, height - b.y),
+                                                ToImColor(color));
+    }
+
+private:
+    const Camera* camera_;
+};
+
 class OverlaySystem final : public EngineSystem {
 public:
     bool visible = false;
@@ -46,6 +75,13 @@ public:
         ImGui::Text("draw calls %d, triangles %d", stats.drawCalls, stats.triangles);
         ImGui::Text("meshes %d drawn, %d culled", stats.meshesDrawn, stats.meshesCulled);
         ImGui::Text("particles %d, shadows %d", stats.particles, stats.shadows);
+        OverlayCanvas canvas(Camera::main());
+        for (const DebugPanels::Panel& panel : DebugPanels::All()) {
+            if (!ImGui::CollapsingHeader(panel.name.c_str())) continue;
+            ImGui::PushID(panel.name.c_str());
+            panel.draw(canvas);
+            ImGui::PopID();
+        }
         ImGui::End();
     }
 

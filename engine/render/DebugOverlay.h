@@ -3,7 +3,8 @@
 namespace engine {
 
 /// A small ImGui window with frame time, object count and the renderer's draw calls, toggled with
-/// F1 in development builds (those without NDEBUG). Drawn at Render order 900, over the UI.
+/// F1 in development builds (those without NDEBUG). Drawn at Render order 900, over the UI. Below the
+/// figures, one expandable section per registered debug panel (see DebugPanels).
 class DebugOverlay {
 public:
     static constexpr int Order = 900;

@@ -474,7 +474,10 @@ MeshHandle MeshLibrary::FromJson(const nlohmann::json& value, std::string& error
     }
     PrimitiveDesc d = PrimitiveDesc::Of(type);
     const std::vector<std::string_view> allowed = ParametersOf(type);
-    for (const auto& [key, v] : value.items()) {
+    for (const auto& item : value.items()) {
+        // Named, not bound: the checks below capture them, which structured bindings cannot be in C++20.
+        const std::string& key = item.key();
+        const nlohmann::json& v = item.value();
         if (key == "primitive") continue;
         if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
             std::string known;

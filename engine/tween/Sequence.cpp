@@ -14,12 +14,12 @@ Sequence Sequence::Append(Tween step) const {
 }
 
 Sequence Sequence::AppendInterval(float seconds) const {
-    if (!IsActive()) return *this;
+    if (!isActive()) return *this;
     return Append(TweenSystem::Instance().Create(TweenKind::Interval, seconds));
 }
 
 Sequence Sequence::AppendCallback(std::function<void()> callback) const {
-    if (!IsActive() || !callback) return *this;
+    if (!isActive() || !callback) return *this;
     TweenSystem& system = TweenSystem::Instance();
     const Tween step = system.Create(TweenKind::Callback, 0.f);
     // The call is the step's completion, so it runs exactly once when its turn comes.

@@ -85,7 +85,7 @@ void Tween::Kill(bool complete) const {
     TweenSystem::Instance().Kill(*this, complete);
 }
 
-bool Tween::IsActive() const {
+bool Tween::isActive() const {
     return TweenSystem::Instance().Find(*this) != nullptr;
 }
 

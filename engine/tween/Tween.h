@@ -46,7 +46,7 @@ public:
     void Kill(bool complete = false) const;
     void Complete() const { Kill(true); }
     /// Playing or waiting for its delay.
-    bool IsActive() const;
+    bool isActive() const;
     /// Seconds played since the delay ended, over all rounds; 0 once the tween is gone.
     float Elapsed() const;
     /// Seconds of one round without the delay (a sequence: all its steps); 0 once gone.

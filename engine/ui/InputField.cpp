@@ -88,7 +88,7 @@ void InputField::RefreshLabel() {
 }
 
 void InputField::ActivateInputField() {
-    if (focused_ || !IsInteractable() || !isActiveAndEnabled()) return;
+    if (focused_ || !isInteractable() || !isActiveAndEnabled()) return;
     // Code may have written `text` directly since the last edit.
     if (utf8::Encode(chars_) != text) SetText(text);
     focused_ = true;

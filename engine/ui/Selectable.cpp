@@ -33,12 +33,12 @@ void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
 }
 
-bool Selectable::IsInteractable() const {
+bool Selectable::isInteractable() const {
     return interactable && CanvasGroup::EffectOn(gameObject()).interactable;
 }
 
 Selectable::SelectionState Selectable::currentSelectionState() const {
-    if (!IsInteractable()) return SelectionState::Disabled;
+    if (!isInteractable()) return SelectionState::Disabled;
     if (pointerDown_) return SelectionState::Pressed;
     if (!pointersInside_.empty()) return SelectionState::Highlighted;
     return SelectionState::Normal;
@@ -112,7 +112,7 @@ void Button::OnPointerClick(PointerEventData&) {
 }
 
 void Button::Press() {
-    if (!isActiveAndEnabled() || !IsInteractable()) return;
+    if (!isActiveAndEnabled() || !isInteractable()) return;
     onClick.Invoke();
 }
 

@@ -35,7 +35,7 @@ public:
     float fadeDuration = 0.1f;
 
     /// `interactable`, and no canvas group above forbids it.
-    bool IsInteractable() const;
+    bool isInteractable() const;
     SelectionState currentSelectionState() const;
     bool isPointerDown() const { return pointerDown_; }
 

@@ -74,8 +74,8 @@ inline EventCallback Listener(const void* owner, int slot, std::function<void(co
     return {detail::MakeId(owner, slot), std::move(f)};
 }
 /// The same for a lambda bound to an engine object: dropped once `owner` is destroyed.
-inline EventCallback Listener(const engine::Object* owner, int slot,
-                              std::function<void(const EventPayload&)> f) {
+template <class T, class = std::enable_if_t<std::is_base_of_v<engine::Object, T>>>
+EventCallback Listener(const T* owner, int slot, std::function<void(const EventPayload&)> f) {
     return {detail::MakeId(owner, slot), std::move(f), detail::OwnerOf(owner)};
 }
 

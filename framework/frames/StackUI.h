@@ -4,6 +4,7 @@
 #include "framework/frames/MonoFrame.h"
 #include "framework/singleton/TypeName.h"
 
+#include "engine/content/ContentCheck.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -16,7 +17,7 @@
 namespace tarvix::common {
 
 /// The frame stack: sits once in the scene under the user-interface root and opens every screen
-/// and popup. A frame of class X is made from the template at resource path "X/X" as a child of
+/// and popup. A frame of registered type X is made from the template at resource path "X/X" as a child of
 /// the stack's object, pushed on top, and the frame below is paused (hidden); when the top frame
 /// is dismissed the one below is resumed. A new frame is made on every call: frames are never
 /// cached or reused. The stack belongs to its scene.
@@ -32,7 +33,8 @@ public:
     template <class T>
     T* Show(const std::any& data = {}, bool dismissCurrent = false, bool pauseCurrent = true) {
         static_assert(std::is_base_of_v<MonoFrame, T>, "frames derive from MonoFrame");
-        return static_cast<T*>(Open(ClassName<T>(), &TakeFrame<T>, data, dismissCurrent, pauseCurrent));
+        (void)FrameTemplate<T>::expected;
+        return static_cast<T*>(Open(ContentName<T>(), &TakeFrame<T>, data, dismissCurrent, pauseCurrent));
     }
     /// The same, handing the new frame (or null) back through `frame`, so the caller can fill it.
     template <class T>
@@ -56,7 +58,7 @@ public:
     /// The open frames, bottom first (the last one is the current frame).
     const std::vector<engine::Ref<MonoFrame>>& GetFrames();
 
-    /// "{0}/{1}" with the frame's class name in both places ("ShopUI/ShopUI").
+    /// "{0}/{1}" with the frame's registered type name in both places ("ShopUI/ShopUI").
     static std::string TemplatePath(const std::string& className);
 
     void OnShown(MonoFrame&) override {}
@@ -66,6 +68,10 @@ public:
     void OnResumed(MonoFrame&) override {}
 
 private:
+    /// Known to the content check as soon as the program holds a Show<T>.
+    template <class T> struct FrameTemplate {
+        static inline const bool expected = engine::ExpectTemplate(typeid(T), ClassName<T>(), "{0}/{0}");
+    };
     using TakeFrameFn = MonoFrame* (*)(engine::GameObject&);
     template <class T> static MonoFrame* TakeFrame(engine::GameObject& object) {
         return object.GetComponent<T>();

@@ -2,6 +2,7 @@
 
 #include "framework/singleton/SingletonMono.h"
 
+#include "engine/content/ContentCheck.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
@@ -10,11 +11,13 @@
 
 namespace tarvix::common {
 
-/// Made from the template at "Prefabs/{0}/{0}" (the class name twice); an error when there is none.
+/// Made from the template at "Prefabs/{0}/{0}" (the registered type name twice); an error when there
+/// is none. The content check confirms that template for every such class the program uses.
 template <class T> class SingletonResources : public SingletonMono<T> {
 public:
     static std::string PrefabPath() {
-        const std::string name = ClassName<T>();
+        (void)templateExpected_;
+        const std::string name = ContentName<T>();
         return "Prefabs/" + name + "/" + name;
     }
 
@@ -33,6 +36,10 @@ public:
         }
         return SingletonMono<T>::instance.get();
     }
+
+private:
+    static inline const bool templateExpected_ =
+        engine::ExpectTemplate(typeid(T), ClassName<T>(), "Prefabs/{0}/{0}");
 };
 
 /// As SingletonResources, and it survives scene loads.

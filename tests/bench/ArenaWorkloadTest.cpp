@@ -131,7 +131,7 @@ TEST_F(ArenaWorkloadTest, BaselineHasOnlyPlatformsAndTheMesh) {
     EXPECT_EQ(result.frameSeconds.size(), static_cast<std::size_t>(ShortRun));
     // Both builds ran: the whole arena at start, the reduced one after the frames.
     EXPECT_TRUE(workload.platformRemoved());
-    EXPECT_TRUE(engine::NavMesh::HasNavMesh());
+    EXPECT_TRUE(engine::NavMesh::hasNavMesh());
 }
 
 TEST_F(ArenaWorkloadTest, RemovingThePlatformDropsWhoStoodOnItAndRebuildsTheMesh) {

@@ -420,7 +420,7 @@ TEST_F(NavMeshAgentTest, EngineResetDropsTheMeshAndTheAgents) {
     ASSERT_TRUE(BuildPlaza());
     Agent("Walker", {0.f, 0.f, 0.f});
     Engine::Reset();
-    EXPECT_FALSE(NavMesh::HasNavMesh());
+    EXPECT_FALSE(NavMesh::hasNavMesh());
     Frames(5, Dt);
 
     // A fresh start works as the first did.

@@ -29,7 +29,7 @@ TEST_F(NavMeshCellCountTest, MinimumRegionAreaCountsWholeCells) {
         settings.cellHeight = 0.1f;
         settings.minRegionArea = c.minRegionArea;
         ASSERT_TRUE(NavMesh::BuildNavMesh(vertices, indices, settings));
-        EXPECT_EQ(NavMesh::HasNavMesh(), c.kept) << "minimum region " << c.minRegionArea << " m²";
+        EXPECT_EQ(NavMesh::hasNavMesh(), c.kept) << "minimum region " << c.minRegionArea << " m²";
     }
 }
 

@@ -176,9 +176,9 @@ TEST_F(NavMeshSurfaceTest, TheMeshGoesWithItsSurface) {
     NavMeshAgent* agent = Character("Bot", {0.f, 0.f, 0.f});
 
     other->RemoveData(); // not the one that built it
-    EXPECT_TRUE(NavMesh::HasNavMesh());
+    EXPECT_TRUE(NavMesh::hasNavMesh());
     DestroyImmediate(&surface->gameObject());
-    EXPECT_FALSE(NavMesh::HasNavMesh());
+    EXPECT_FALSE(NavMesh::hasNavMesh());
     EXPECT_FALSE(agent->isOnNavMesh());
     EXPECT_FALSE(Body(agent)->isKinematic);
 }
@@ -186,7 +186,7 @@ TEST_F(NavMeshSurfaceTest, TheMeshGoesWithItsSurface) {
 TEST_F(NavMeshSurfaceTest, NoWalkableColliderGivesAnEmptyMeshAndAWarning) {
     PlatformBox({{0.f, 0.f, 0.f}}, CharacterLayer);
     ASSERT_TRUE(Surface()->BuildNavMesh());
-    EXPECT_FALSE(NavMesh::HasNavMesh());
+    EXPECT_FALSE(NavMesh::hasNavMesh());
     EXPECT_EQ(log.Count("no walkable area among 0 colliders", spdlog::level::warn), 1);
 }
 

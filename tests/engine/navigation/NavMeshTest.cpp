@@ -22,7 +22,7 @@ constexpr float HeightTolerance = 0.1f;
 TEST_F(NavMeshTest, RingArenaBuildsAnErodedMeshOnEveryPlatform) {
     const std::vector<Platform> arena = RingArena();
     ASSERT_TRUE(Build(arena));
-    ASSERT_TRUE(NavMesh::HasNavMesh());
+    ASSERT_TRUE(NavMesh::hasNavMesh());
 
     const NavMeshTriangulation mesh = NavMesh::CalculateTriangulation();
     ASSERT_FALSE(mesh.indices.empty());
@@ -184,11 +184,11 @@ TEST_F(NavMeshTest, GeometryWithoutFloorsGivesAnEmptyMesh) {
     for (std::size_t i = 0; i < indices.size(); i += 3)
         std::swap(indices[i + 1], indices[i + 2]);
     ASSERT_TRUE(NavMesh::BuildNavMesh(vertices, indices, {}));
-    EXPECT_FALSE(NavMesh::HasNavMesh());
+    EXPECT_FALSE(NavMesh::hasNavMesh());
     EXPECT_TRUE(NavMesh::CalculateTriangulation().indices.empty());
 
     ASSERT_TRUE(NavMesh::BuildNavMesh({}, {}, {}));
-    EXPECT_FALSE(NavMesh::HasNavMesh());
+    EXPECT_FALSE(NavMesh::hasNavMesh());
     NavMeshHit hit;
     EXPECT_FALSE(NavMesh::SamplePosition({0.f, 0.f, 0.f}, hit, 10.f, NavMesh::AllAreas));
 }
@@ -253,7 +253,7 @@ TEST_F(NavMeshTest, NonFiniteQueriesFindNothing) {
 TEST_F(NavMeshTest, RemovingTheMeshLeavesNothingToQuery) {
     ASSERT_TRUE(Build(RingArena()));
     NavMesh::RemoveAllNavMeshData();
-    EXPECT_FALSE(NavMesh::HasNavMesh());
+    EXPECT_FALSE(NavMesh::hasNavMesh());
     EXPECT_FALSE(OnMesh({0.f, 0.f, 0.f}));
     NavMeshPath path;
     EXPECT_FALSE(NavMesh::CalculatePath({0.f, 0.f, 0.f}, {0.5f, 0.f, 0.f}, NavMesh::AllAreas, path));

@@ -113,7 +113,7 @@ TEST_F(CollisionEvents, DisabledColliderNeitherCollidesNorTriggers) {
     auto* log = Add<ContactRecorder>(ball);
     Steps(200);
     ASSERT_EQ(log->Count("CollisionEnter Ground"), 1);
-    ASSERT_TRUE(ball->IsSleeping());
+    ASSERT_TRUE(ball->isSleeping());
 
     // Switching the ground off drops the ball (asleep by now) through it and the disabled trigger.
     ground->SetEnabled(false);
@@ -235,7 +235,7 @@ TEST_F(CollisionEvents, RotatingBladePushesABodyResting) {
         auto* log = Add<ContactRecorder>(hero);
         // Let the character settle long enough to fall asleep.
         Steps(200);
-        ASSERT_TRUE(hero->IsSleeping());
+        ASSERT_TRUE(hero->isSleeping());
         const Vector3 before = hero->transform().position();
 
         auto* spinner = blade->gameObject().AddComponent<Spinner>();
@@ -311,7 +311,7 @@ TEST_F(CollisionEvents, SinkingPlatformTakesASleepingBodyDown) {
     auto* platform = Box("Platform", {0.f, -0.25f, 0.f}, {3.f, 0.5f, 3.f}, "Ground");
     Rigidbody* ball = Ball("Ball", {0.f, 0.5f, 0.f});
     Steps(200);
-    ASSERT_TRUE(ball->IsSleeping());
+    ASSERT_TRUE(ball->isSleeping());
 
     // Moved by its transform, as a tween sinks it, two metres over a second.
     for (int i = 0; i < 50; ++i) {

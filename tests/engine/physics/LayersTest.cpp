@@ -104,7 +104,7 @@ TEST_F(Layers, IgnoreLayerCollisionAtRunTime) {
     ball->gameObject().SetLayer(20);
     Steps(200);
     ASSERT_NEAR(ball->transform().position().y, 0.5f, 0.02f);
-    ASSERT_TRUE(ball->IsSleeping());
+    ASSERT_TRUE(ball->isSleeping());
 
     // Even a sleeping body notices its ground is gone.
     Physics::IgnoreLayerCollision(20, 21);

@@ -16,20 +16,20 @@ TEST_F(NeverSleeping, ABodyThatMayNotSleepStaysAwakeAtRest) {
 
     // Four seconds at rest: long enough for a body that may sleep to fall asleep.
     Steps(200);
-    EXPECT_TRUE(sleeper->IsSleeping());
-    EXPECT_FALSE(awake->IsSleeping());
+    EXPECT_TRUE(sleeper->isSleeping());
+    EXPECT_FALSE(awake->isSleeping());
     // Asking it to sleep changes nothing.
     awake->Sleep();
-    EXPECT_FALSE(awake->IsSleeping());
+    EXPECT_FALSE(awake->isSleeping());
     Steps(200);
-    EXPECT_FALSE(awake->IsSleeping());
+    EXPECT_FALSE(awake->isSleeping());
 
     // Allowed again (a kinematic round trip on the way), it falls asleep like the other.
     awake->SetIsKinematic(true);
     awake->SetIsKinematic(false);
     awake->SetCanSleep(true);
     Steps(200);
-    EXPECT_TRUE(awake->IsSleeping());
+    EXPECT_TRUE(awake->isSleeping());
 }
 
 } // namespace

@@ -55,10 +55,10 @@ TEST_F(RigidbodyTest, ImpulseWakesASleepingBody) {
     Box("Ground", {0.f, -0.5f, 0.f}, {10.f, 1.f, 10.f}, "Ground");
     Rigidbody* ball = Ball("Ball", {0.f, 0.5f, 0.f});
     Steps(200);
-    ASSERT_TRUE(ball->IsSleeping());
+    ASSERT_TRUE(ball->isSleeping());
 
     ball->AddForce({0.f, 4.f, 0.f}, ForceMode::Impulse);
-    EXPECT_FALSE(ball->IsSleeping());
+    EXPECT_FALSE(ball->isSleeping());
     EXPECT_NEAR(ball->velocity().y, 4.f, 1e-5f);
     Steps(10);
     EXPECT_GT(ball->transform().position().y, 1.f);

@@ -63,12 +63,12 @@ TEST_F(TweenTest, MoveFollowsItsEaseAndLandsExactlyOnTheEndAtItsDuration) {
 
         // One frame short of the duration it is still playing and not yet at the end.
         Frames(14, Frame);
-        EXPECT_TRUE(tween.IsActive());
+        EXPECT_TRUE(tween.isActive());
         EXPECT_NE(go->transform().position(), end);
 
         // At the duration it lands exactly on the end and is done.
         Frames(1, Frame);
-        EXPECT_FALSE(tween.IsActive());
+        EXPECT_FALSE(tween.isActive());
         EXPECT_EQ(go->transform().position(), end);
         Frames(5, Frame);
         EXPECT_EQ(go->transform().position(), end);
@@ -99,7 +99,7 @@ TEST_F(TweenTest, OneAxisMoveLeavesTheOtherAxesToOtherCode) {
     // Something else moves the object sideways while it sinks.
     go->transform().SetLocalPosition(go->transform().localPosition() + Vector3{2.f, 0.f, 1.f});
     Frames(20, Frame);
-    EXPECT_FALSE(tween.IsActive());
+    EXPECT_FALSE(tween.isActive());
     EXPECT_EQ(go->transform().localPosition(), Vector3(3.f, -5.f, 1.f));
 }
 
@@ -133,7 +133,7 @@ TEST_F(TweenTest, KillStopsWithoutCompletionUnlessAskedTo) {
         EXPECT_NEAR(halfWay, 5.f, 1e-3f);
 
         tween.Kill(complete);
-        EXPECT_FALSE(tween.IsActive());
+        EXPECT_FALSE(tween.isActive());
         EXPECT_EQ(completions, complete ? 1 : 0);
         EXPECT_EQ(go->transform().localPosition().x, complete ? 10.f : halfWay);
 
@@ -174,8 +174,8 @@ TEST_F(TweenTest, ATweenDiesWithItsTarget) {
     Frames(1, Frame);
     const float valueBefore = value;
     Frames(120, Frame);
-    EXPECT_FALSE(move.IsActive());
-    EXPECT_FALSE(fill.IsActive());
+    EXPECT_FALSE(move.isActive());
+    EXPECT_FALSE(fill.isActive());
     EXPECT_EQ(value, valueBefore);
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(Tweens::ActiveCount(), 0);
@@ -189,9 +189,9 @@ TEST_F(TweenTest, KillByTargetStopsOnlyItsTweens) {
     Tween b1 = Tweens::LocalMoveX(b->transform(), 1.f, 1.f);
     EXPECT_TRUE(Tweens::IsTweening(*a));
     EXPECT_EQ(Tweens::Kill(a->transform()), 2);
-    EXPECT_FALSE(a1.IsActive());
-    EXPECT_FALSE(a2.IsActive());
-    EXPECT_TRUE(b1.IsActive());
+    EXPECT_FALSE(a1.isActive());
+    EXPECT_FALSE(a2.isActive());
+    EXPECT_TRUE(b1.isActive());
     EXPECT_FALSE(Tweens::IsTweening(*a));
 }
 
@@ -209,14 +209,14 @@ TEST_F(TweenTest, TimeScaleZeroFreezesGameTimeTweensButNotRealTimeOnes) {
     EXPECT_EQ(gameValue, frozenAt);
     EXPECT_NEAR(realValue, 21.f / 30.f, 1e-4f);
     Frames(9, Frame);
-    EXPECT_FALSE(real.IsActive());
+    EXPECT_FALSE(real.isActive());
     EXPECT_EQ(realValue, 1.f);
-    EXPECT_TRUE(game.IsActive());
+    EXPECT_TRUE(game.isActive());
 
     // Game time runs again: the game-time tween ends 24 frames later, as if never paused.
     Time::SetTimeScale(1.f);
     Frames(23, Frame);
-    EXPECT_TRUE(game.IsActive());
+    EXPECT_TRUE(game.isActive());
     Frames(1, Frame);
     EXPECT_EQ(gameValue, 1.f);
 }
@@ -232,7 +232,7 @@ TEST_F(TweenTest, DelayWaitsAndTakesTheStartValueWhenItEnds) {
     Frames(10 + 15, Frame);
     EXPECT_NEAR(go->transform().localPosition().x, 7.f, 1e-3f);
     Frames(15, Frame);
-    EXPECT_FALSE(tween.IsActive());
+    EXPECT_FALSE(tween.isActive());
     EXPECT_EQ(go->transform().localPosition().x, 10.f);
 }
 
@@ -252,7 +252,7 @@ TEST_F(TweenTest, LoopsRestartOrYoyo) {
         Frames(40, Frame);
         EXPECT_NEAR(value, c.type == LoopType::Restart ? 10.f / 3.f : 20.f / 3.f, 1e-3f);
         Frames(50, Frame);
-        EXPECT_FALSE(tween.IsActive());
+        EXPECT_FALSE(tween.isActive());
         EXPECT_EQ(completions, 1);
         EXPECT_EQ(value, 10.f); // an odd number of yoyo rounds ends at the end value
     }
@@ -265,7 +265,7 @@ TEST_F(TweenTest, EndlessLoopsNeverCompleteOnTheirOwn) {
                       .SetLoops(-1, LoopType::Yoyo)
                       .OnComplete([&] { ++completions; });
     Frames(600, Frame);
-    EXPECT_TRUE(tween.IsActive());
+    EXPECT_TRUE(tween.isActive());
     EXPECT_EQ(completions, 0);
     tween.Kill();
     EXPECT_EQ(completions, 0);
@@ -295,7 +295,7 @@ TEST_F(TweenTest, SequencePopsUpAndBackTakingEachStartWhenItsTurnComes) {
     EXPECT_EQ(go->transform().localScale(), Vector3(1.f));
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
     EXPECT_EQ(done, 1);
-    EXPECT_FALSE(pop.IsActive());
+    EXPECT_FALSE(pop.isActive());
     Frames(30, Frame);
     EXPECT_EQ(done, 1);
 }
@@ -339,7 +339,7 @@ TEST_F(TweenTest, RealTimeSequenceRunsWhileTheGameIsFrozen) {
                      .Append(Tweens::Scale(go->transform(), 1.f, 0.25f));
     s.SetUpdate(true);
     Frames(30, Frame);
-    EXPECT_FALSE(s.IsActive());
+    EXPECT_FALSE(s.isActive());
     EXPECT_EQ(go->transform().localScale(), Vector3(1.f));
 }
 
@@ -351,7 +351,7 @@ TEST_F(TweenTest, ATweenMadeInACompletionStartsInTheNextFrame) {
         second = Tweens::LocalMoveX(go->transform(), 0.f, 0.1f).SetEase(Ease::Linear);
     });
     Frames(6, Frame);
-    ASSERT_TRUE(second.IsActive());
+    ASSERT_TRUE(second.isActive());
     EXPECT_EQ(go->transform().localPosition().x, 1.f);
     Frames(3, Frame);
     EXPECT_NEAR(go->transform().localPosition().x, 0.5f, 1e-3f);
@@ -368,7 +368,7 @@ TEST_F(TweenTest, FadeChangesOnlyTheOpacity) {
     Frames(6, Frame);
     colour.r = 1.f;
     Frames(6, Frame);
-    EXPECT_FALSE(fade.IsActive());
+    EXPECT_FALSE(fade.isActive());
     EXPECT_EQ(colour, Color(1.f, 0.4f, 0.6f, 0.8f));
 }
 
@@ -407,7 +407,7 @@ TEST_F(TweenTest, ShakeStaysWithinStrengthAndReturnsToItsStart) {
         }
 
         Frames(1, Frame);
-        EXPECT_FALSE(shake.IsActive());
+        EXPECT_FALSE(shake.isActive());
         EXPECT_EQ(platform->transform().localPosition(), start);
     }
 }
@@ -446,19 +446,19 @@ TEST_F(TweenTest, ResetDropsEveryTweenAndOldHandlesStayDead) {
     GameObject* go = Make();
     Tween old = Tweens::LocalMoveX(go->transform(), 1.f, 1.f);
     Engine::Reset();
-    EXPECT_FALSE(old.IsActive());
+    EXPECT_FALSE(old.isActive());
     EXPECT_EQ(Tweens::ActiveCount(), 0);
     // The recycled slot does not wake the old handle.
     GameObject* other = Make();
     Tween fresh = Tweens::LocalMoveX(other->transform(), 1.f, 1.f);
-    EXPECT_TRUE(fresh.IsActive());
-    EXPECT_FALSE(old.IsActive());
+    EXPECT_TRUE(fresh.isActive());
+    EXPECT_FALSE(old.isActive());
 }
 
 TEST_F(TweenTest, MisuseIsReportedAndHarmless) {
     Tween none = Tween::To(
         nullptr, [](float) {}, 1.f, 1.f);
-    EXPECT_FALSE(none.IsActive());
+    EXPECT_FALSE(none.isActive());
     EXPECT_TRUE(log.Contains("getter and a setter"));
     // Calls on a dead handle do nothing.
     none.SetEase(Ease::OutBack).SetDelay(1.f).OnComplete([] { FAIL(); }).Kill(true);

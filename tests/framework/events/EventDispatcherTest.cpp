@@ -4,6 +4,7 @@
 #include "engine/core/Destroy.h"
 #include "engine/core/GameObject.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/RecordingCanvas.h"
 
 #include <vector>
 
@@ -297,6 +298,12 @@ TEST_F(EventDispatcherTest, ListenersOfDestroyedObjectsAreSkippedAndDropped) {
         {"typed key", [](EventDispatcher& h, Forgetful* f) { h.AddListener<Coins>(f, &Forgetful::OnCoins); },
          [](EventDispatcher& h) { h.Dispatch<Coins>(); },
          [] { return ParamsEventObserver::Instance().ListenerCount(typeid(Coins)); }},
+        {"lambda named by its owner",
+         [](EventDispatcher& h, Forgetful* f) {
+             h.AddListener(72, Listener(f, 0, [f](const EventPayload&) { f->Hit(); }));
+         },
+         [](EventDispatcher& h) { h.Dispatch(72); },
+         [] { return IntEventObserver::Instance().ListenerCount(72); }},
         {"auto-unregistering component on another object",
          [](EventDispatcher&, Forgetful* f) {
              auto* holder = engine::GameObject::Create("holder")->AddComponent<EnabledListener>();
@@ -348,4 +355,25 @@ TEST_F(EventDispatcherTest, AListenerDestroyedDuringTheDispatchIsNotCalled) {
     hub.Dispatch(EventKey::SHIELD_BLADE);
     EXPECT_EQ(survivorCalls, 1);
     EXPECT_EQ(newcomerCalls, 1);
+}
+
+TEST_F(EventDispatcherTest, TheDebugPanelListsTheLiveListenersOfEveryKey) {
+    Counter a, b;
+    TypedListener typed;
+    hub.AddListener(EventKey::CHARACTER_DIE, &a, &Counter::OnEvent);
+    hub.AddListener(EventKey::CHARACTER_DIE, &b, &Counter::OnEvent);
+    hub.AddListener(90, &a, &Counter::OnEvent);
+    hub.AddListener(std::string("sliced"), &a, &Counter::OnEvent);
+    hub.AddListener<Coins>(&typed, &TypedListener::OnCoins);
+    int gone = 0;
+    Forgetful* forgetful = MakeForgetful(&gone);
+    hub.AddListener(EventKey::SHIELD, forgetful, &Forgetful::Hit);
+    engine::DestroyImmediate(&forgetful->gameObject());
+    testsupport::RecordingCanvas canvas;
+    canvas.DrawPanel("Event hub");
+    EXPECT_EQ(canvas.lines,
+              (std::vector<std::string>{"event and integer keys: 3", "  90: 1 listener",
+                                        "  CHARACTER_DIE (17): 2 listeners", "  SHIELD (21): 0 listeners",
+                                        "string keys: 1", "  \"sliced\": 1 listener", "typed keys: 1",
+                                        "  Coins: 1 listener"}));
 }

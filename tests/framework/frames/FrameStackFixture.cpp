@@ -12,3 +12,6 @@ ENGINE_REGISTER_TYPE(frametest::FrameC, "FrameC") {
 ENGINE_REGISTER_TYPE(frametest::PanelOnly, "PanelOnly") {
     type.Base<tarvix::common::MonoFrame>();
 }
+ENGINE_REGISTER_TYPE(frametest::ShopScreenRenamed, "Shop") {
+    type.Base<tarvix::common::MonoFrame>();
+}

@@ -40,6 +40,8 @@ class FrameC : public CountingFrame {};
 class PanelOnly : public CountingFrame {};
 /// A frame class with no template.
 class Unlisted : public CountingFrame {};
+/// Registered as "Shop": content and its template path know it by that name only.
+class ShopScreenRenamed : public CountingFrame {};
 
 /// A canvas holding the frame stack, and a content folder of its own (in the temporary directory)
 /// with a template "X/X" for each frame class above except Unlisted: a backdrop image (opaque

@@ -1,8 +1,11 @@
 #include "tests/framework/frames/FrameStackFixture.h"
+#include "tests/support/RecordingCanvas.h"
 
+#include "engine/content/ContentCheck.h"
 #include "engine/core/Destroy.h"
 #include "engine/core/Ref.h"
 
+#include <algorithm>
 #include <fstream>
 
 using namespace frametest;
@@ -184,4 +187,32 @@ TEST_F(FrameStackTest, InstanceIsTheStackOfTheLoadedScene) {
     EXPECT_EQ(tarvix::common::StackUI::Instance(), nullptr);
     auto* next = engine::GameObject::Create("Stack 2")->AddComponent<tarvix::common::StackUI>();
     EXPECT_EQ(tarvix::common::StackUI::Instance(), next);
+}
+
+TEST_F(FrameStackTest, TemplatesAreFoundByTheRegisteredNameAndCheckedBeforeTheyAreOpened) {
+    // Before any Show ran, the content check knows every frame class this program opens.
+    engine::ContentCheckReport report = engine::CheckContent(dir.string());
+    auto mentions = [&](const std::string& text) {
+        return std::count_if(report.errors.begin(), report.errors.end(),
+                             [&](const std::string& e) { return e.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(mentions("class Unlisted is made from the template \"{0}/{0}\" but is not registered"), 1);
+    EXPECT_EQ(mentions("Shop/Shop.json: missing, the template of Shop"), 1);
+    EXPECT_EQ(mentions("FrameA"), 0);
+
+    WriteTemplate("Shop", true);
+    report = engine::CheckContent(dir.string());
+    EXPECT_EQ(mentions("Shop"), 0);
+    auto* shop = stack->Show<ShopScreenRenamed>();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(stack->Current(), shop);
+}
+
+TEST_F(FrameStackTest, TheDebugPanelListsTheOpenFramesBottomFirst) {
+    stack->Show<FrameA>();
+    stack->Show<FrameB>();
+    testsupport::RecordingCanvas canvas;
+    canvas.DrawPanel("Frame stack");
+    EXPECT_EQ(canvas.lines, (std::vector<std::string>{"open frames 2", "  1. FrameA(Clone) (paused)",
+                                                      "  2. FrameB(Clone) (current)"}));
 }

@@ -28,9 +28,9 @@ protected:
         EngineTest::SetUp();
         content =
             std::filesystem::temp_directory_path() / ("floatfall-singleton-" + std::to_string(::getpid()));
-        Write("LoadedService",
+        Write("TestLoadedService",
               R"({"name": "Loaded", "components": [{"$type": "TestLoadedService", "level": 4}]})");
-        Write("LoadedAliveService",
+        Write("TestLoadedAliveService",
               R"({"name": "Alive", "components": [{"$type": "TestLoadedAliveService"}]})");
         engine::Application::SetContentDirectory(content.string());
         engine::SceneManager::RegisterScene(0, "Empty", [](engine::Scene&) {});
@@ -56,8 +56,8 @@ ENGINE_REGISTER_TYPE(LoadedService, "TestLoadedService") {
 ENGINE_REGISTER_TYPE(LoadedAliveService, "TestLoadedAliveService") {}
 ENGINE_REGISTER_TYPE(NoTemplateService, "TestNoTemplateService") {}
 
-TEST_F(SingletonResourcesTest, LoadsItsTemplateFromTheClassNamedPathOnce) {
-    EXPECT_EQ(LoadedService::PrefabPath(), "Prefabs/LoadedService/LoadedService");
+TEST_F(SingletonResourcesTest, LoadsItsTemplateFromTheRegisteredNamePathOnce) {
+    EXPECT_EQ(LoadedService::PrefabPath(), "Prefabs/TestLoadedService/TestLoadedService");
     LoadedService* service = LoadedService::Instance();
     ASSERT_NE(service, nullptr);
     EXPECT_EQ(service->level, 4);
@@ -69,8 +69,9 @@ TEST_F(SingletonResourcesTest, LoadsItsTemplateFromTheClassNamedPathOnce) {
 TEST_F(SingletonResourcesTest, AMissingTemplateIsAnErrorAndNothingIsMade) {
     EXPECT_EQ(NoTemplateService::Instance(), nullptr);
     EXPECT_EQ(
-        log.Count("[NoTemplateService] Wrong resources path: Prefabs/NoTemplateService/NoTemplateService!",
-                  spdlog::level::err),
+        log.Count(
+            "[NoTemplateService] Wrong resources path: Prefabs/TestNoTemplateService/TestNoTemplateService!",
+            spdlog::level::err),
         1);
 }
 
