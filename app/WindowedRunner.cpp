@@ -38,7 +38,8 @@ int RunWindowed(const WindowedOptions& options) {
     engine::Random::InitState(options.seed);
     const bool capturing = !options.screenshot.empty();
 
-    // The sound device opens while the window does; the first use of sound waits for it.
+    // The sound device opens while the window and the first scene do; sounds wait for it, the game
+    // does not.
     engine::AudioSystem::OpenDeviceInBackground();
     engine::WindowDesc desc;
     // A screenshot run draws as fast as it can; its time is fixed per frame anyway.
@@ -62,8 +63,6 @@ int RunWindowed(const WindowedOptions& options) {
     const int savedFrameRate = engine::Application::targetFrameRate();
     if (capturing) engine::Application::SetTargetFrameRate(-1);
 
-    // The sound device is ready before the scene's first sounds rather than at the first sound.
-    engine::AudioSystem::Backend();
     const int startScene = options.preview.empty() ? RegisterStartScenes(options.demo, options.match) : 0;
     if (!options.preview.empty()) RegisterPreviewScene(options.preview);
     engine::SceneManager::LoadSceneImmediate(startScene);

@@ -118,10 +118,13 @@ def main():
                 [first_frame_seconds(r) for r in first], "s")
             row(f"windowed start to exit ({driver})", "floatfall --frames 1", [r[0] for r in first], "s")
         counts = (frames // 10, frames)
-        capped = [[run(base + ["--frames", str(n)], xvfb) for n in counts] for _ in range(max(1, runs // 3))]
-        row(f"peak memory windowed, {frames} frames (Xvfb)", f"floatfall --frames {frames}",
+        # The demo scene, whatever the start scene is now, so that a change of content does not
+        # pass for a change of the frame pacing or the renderer's memory.
+        capped = [[run(base + ["--demo", "--frames", str(n)], xvfb) for n in counts]
+                  for _ in range(max(1, runs // 3))]
+        row(f"peak memory windowed, demo, {frames} frames (Xvfb)", f"floatfall --demo --frames {frames}",
             [pair[1][1] for pair in capped], "MiB")
-        row("frame cap (Xvfb)", f"floatfall --frames {counts[0]} and {counts[1]}",
+        row("frame cap, demo (Xvfb)", f"floatfall --demo --frames {counts[0]} and {counts[1]}",
             [rate(pair, counts) for pair in capped], "frames/s")
 
         pinned = ["taskset", "-c", "0,1"]

@@ -1,11 +1,29 @@
 #include "engine/audio/AudioSystem.h"
 
+#include "engine/audio/DeferredAudioBackend.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
 namespace engine {
+
+namespace {
+
+std::unique_ptr<AudioBackend> DeviceBackend(const std::string& deviceProblem) {
+    std::string problem;
+    if (auto mixer = CreateMixerAudioBackend(deviceProblem, &problem)) return mixer;
+    Log::Error("No sound at all ({}); the game goes on silently", problem);
+    return std::make_unique<SilentAudioBackend>();
+}
+
+/// The backend sounds really go to: the one behind a deferred backend once it has opened.
+AudioBackend* Resolved(AudioBackend* backend) {
+    auto* deferred = dynamic_cast<DeferredAudioBackend*>(backend);
+    return deferred ? deferred->opened() : backend;
+}
+
+} // namespace
 
 AudioSystem& AudioSystem::Instance() {
     static AudioSystem system;
@@ -23,19 +41,18 @@ AudioBackend& AudioSystem::Backend() {
     if (!self.backend_) {
         Engine::AddSystem(&self, Order);
         self.backendIsHeadless_ = Application::isHeadless();
-        if (!self.backendIsHeadless_) {
-            std::string problem;
-            const std::string deviceProblem = self.opening_.valid() ? self.opening_.get() : OpenSoundDevice();
-            self.backend_ = CreateMixerAudioBackend(deviceProblem, &problem);
-            if (!self.backend_) Log::Error("No sound at all ({}); the game goes on silently", problem);
-        }
-        if (!self.backend_) self.backend_ = std::make_unique<SilentAudioBackend>();
+        if (self.backendIsHeadless_)
+            self.backend_ = std::make_unique<SilentAudioBackend>();
+        else if (self.opening_.valid())
+            self.backend_ = std::make_unique<DeferredAudioBackend>(std::move(self.opening_), DeviceBackend);
+        else
+            self.backend_ = DeviceBackend(OpenSoundDevice());
     }
     return *self.backend_;
 }
 
 SilentAudioBackend* AudioSystem::Silent() {
-    return dynamic_cast<SilentAudioBackend*>(&Backend());
+    return dynamic_cast<SilentAudioBackend*>(Resolved(&Backend()));
 }
 
 const std::deque<PlayedSound>& AudioSystem::Recorded() {
@@ -52,6 +69,7 @@ void AudioSystem::Shutdown() {
     AudioSystem& self = Instance();
     // A device still opening is closed by the backend made for it.
     if (self.opening_.valid()) Backend();
+    if (auto* deferred = dynamic_cast<DeferredAudioBackend*>(self.backend_.get())) deferred->Open();
     self.backend_.reset();
 }
 
@@ -63,7 +81,7 @@ void AudioSystem::OnReset() {
     if (!backend_) return;
     // A reset may switch between headless and windowed runs; otherwise keep the open device.
     if (backendIsHeadless_ != Application::isHeadless() ||
-        dynamic_cast<SilentAudioBackend*>(backend_.get())) {
+        dynamic_cast<SilentAudioBackend*>(Resolved(backend_.get()))) {
         backend_.reset();
         return;
     }

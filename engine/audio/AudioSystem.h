@@ -19,7 +19,8 @@ public:
     static constexpr int Order = 50;
 
     /// Starts opening the sound device on another thread, so that a windowed start pays for the
-    /// driver probing while the window opens. The first Backend() waits for it: no sound is lost.
+    /// driver probing while the window opens and the first scene loads. Sounds started before it
+    /// has opened play once it has (DeferredAudioBackend): none is lost and nothing waits for it.
     /// Does nothing headless or once a backend exists.
     static void OpenDeviceInBackground();
     static AudioBackend& Backend();
