@@ -32,12 +32,12 @@ public:
         static_assert(std::is_base_of_v<Object, T>, "AssetRef names a prefab (GameObject) or a data asset");
         if (path_.empty()) return nullptr;
         if (T* cached = cached_.get()) return cached;
-        LoadResult result = Resources::TryLoad(path_);
+        const LoadResult<Object*> result = Resources::TryLoad(path_);
         if (!result.ok()) {
             Log::Error("cannot load {} \"{}\": {}", Kind(), path_, result.ErrorText());
             return nullptr;
         }
-        cached_ = dynamic_cast<T*>(result.object);
+        cached_ = dynamic_cast<T*>(result.value);
         if (!cached_) Log::Error("cannot load {} \"{}\": the file holds something else", Kind(), path_);
         return cached_.get();
     }

@@ -85,7 +85,7 @@ void CheckTemplateExpectations(ContentCheckReport& report) {
         const std::string path = ExpandPattern(e.pattern, type->name);
         if (!Resources::Exists(path))
             report.errors.push_back(Resources::FilePath(path) + ": missing, the template of " + type->name);
-        else if (LoadResult t = Resources::TryLoad(path); t.ok() && !dynamic_cast<GameObject*>(t.object))
+        else if (LoadResult t = Resources::TryLoad(path); t.ok() && !dynamic_cast<GameObject*>(t.value))
             report.errors.push_back(Resources::FilePath(path) + ": a data asset, not the template of " +
                                     type->name);
     }
@@ -119,8 +119,9 @@ ContentCheckReport CheckContent(const std::string& contentDirectory) {
         return report;
     }
     CheckScope scope(contentDirectory);
-    auto append = [&](std::vector<std::string>& errors) {
-        report.errors.insert(report.errors.end(), errors.begin(), errors.end());
+    auto append = [&](const std::vector<LoadProblem>& problems) {
+        for (const LoadProblem& p : problems)
+            report.errors.push_back(p.Text());
     };
 
     for (const std::string& path : JsonFilesUnder(fs::path(contentDirectory) / "resources", true)) {
@@ -129,17 +130,16 @@ ContentCheckReport CheckContent(const std::string& contentDirectory) {
             report.errors.push_back(Resources::FilePath(path) + ": the file name cannot be a resource path");
             continue;
         }
-        LoadResult result = Resources::TryLoad(path);
-        append(result.errors);
+        append(Resources::TryLoad(path).problems);
     }
 
     std::vector<ContentReader::Deferred> deferred = ResourceCache::Instance().DeferredReferences();
     for (const std::string& name : JsonFilesUnder(fs::path(contentDirectory) / "scenes", false)) {
         ++report.files;
         Scene scene(-1, name);
-        SceneFileResult result = LoadSceneFile(scene, name, false);
-        append(result.errors);
-        deferred.insert(deferred.end(), result.deferred.begin(), result.deferred.end());
+        const SceneFileResult result = LoadSceneFile(scene, name, false);
+        append(result.problems);
+        deferred.insert(deferred.end(), result.value.deferred.begin(), result.value.deferred.end());
     }
 
     for (const ContentReader::Deferred& d : deferred) {
@@ -148,9 +148,9 @@ ContentCheckReport CheckContent(const std::string& contentDirectory) {
                                    "\" does not exist yet (it is loaded only when used)");
             continue;
         }
-        LoadResult target = Resources::TryLoad(d.path);
+        const LoadResult<Object*> target = Resources::TryLoad(d.path);
         if (!target.ok()) continue; // its own errors are listed already
-        const bool isPrefab = dynamic_cast<GameObject*>(target.object) != nullptr;
+        const bool isPrefab = dynamic_cast<GameObject*>(target.value) != nullptr;
         if (isPrefab != (d.kind == "prefab"))
             report.errors.push_back(d.where + ": \"" + d.path + "\" is " +
                                     (isPrefab ? "a prefab" : "a data asset") + ", not " +

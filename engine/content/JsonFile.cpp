@@ -56,7 +56,8 @@ std::string ParseProblem(const std::string& what) {
 // Tracks where the parser is, so that a key seen twice in one object can be named by its JSON path.
 class DuplicateKeyCheck {
 public:
-    explicit DuplicateKeyCheck(std::vector<std::string>& duplicates) : duplicates_(duplicates) {}
+    explicit DuplicateKeyCheck(std::vector<LoadProblem>& duplicates, const std::string& label)
+        : duplicates_(duplicates), label_(label) {}
 
     bool operator()(int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
         using Event = nlohmann::json::parse_event_t;
@@ -70,7 +71,7 @@ public:
             Frame& top = frames_.back();
             top.key = parsed.get<std::string>();
             if (!top.keys.insert(top.key).second)
-                duplicates_.push_back(Path() + ": duplicate key \"" + top.key + "\"");
+                duplicates_.push_back({label_, Path(), "duplicate key \"" + top.key + "\""});
             break;
         }
         case Event::object_end:
@@ -105,52 +106,50 @@ private:
         return path.empty() ? "/" : path;
     }
 
-    std::vector<std::string>& duplicates_;
+    std::vector<LoadProblem>& duplicates_;
+    const std::string& label_;
     std::vector<Frame> frames_;
 };
 
 } // namespace
 
-JsonFile JsonFile::Parse(const std::string& text, const std::string& label) {
-    JsonFile file;
-    std::vector<std::string> duplicates;
+LoadResult<nlohmann::json> JsonFile::Parse(const std::string& text, const std::string& label) {
+    LoadResult<nlohmann::json> file;
     try {
-        file.value = nlohmann::json::parse(text, DuplicateKeyCheck(duplicates));
+        file.value = nlohmann::json::parse(text, DuplicateKeyCheck(file.problems, label));
     } catch (const nlohmann::json::parse_error& e) {
         const auto [line, column] = LineAndColumn(text, TokenStart(text, e.byte == 0 ? 0 : e.byte - 1));
-        file.errors.push_back(label + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                              ": malformed JSON: " + ParseProblem(e.what()));
+        LoadProblem malformed{label, {}, "malformed JSON: " + ParseProblem(e.what())};
+        malformed.line = static_cast<int>(line);
+        malformed.column = static_cast<int>(column);
+        file.problems = {std::move(malformed)};
         file.value = nullptr;
-        return file;
     }
-    for (const std::string& d : duplicates)
-        file.errors.push_back(label + ": " + d);
     return file;
 }
 
-JsonFile JsonFile::Read(const std::string& path, const std::string& label) {
+LoadResult<nlohmann::json> JsonFile::Read(const std::string& path, const std::string& label) {
+    LoadResult<nlohmann::json> file;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        JsonFile file;
         file.missing = true;
-        file.errors.push_back(label + ": file not found");
+        file.problems.push_back({label, {}, "file not found"});
         return file;
     }
     const auto size = std::filesystem::file_size(path, ec);
     if (ec || size > MaxBytes) {
-        JsonFile file;
-        file.errors.push_back(
-            label + ": " +
-            (ec ? "cannot be read: " + ec.message()
-                : "is " + std::to_string(size) + " bytes, more than a content file may hold"));
+        file.problems.push_back(
+            {label,
+             {},
+             ec ? "cannot be read: " + ec.message()
+                : "is " + std::to_string(size) + " bytes, more than a content file may hold"});
         return file;
     }
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     if (!in && !in.eof()) {
-        JsonFile file;
-        file.errors.push_back(label + ": cannot be read");
+        file.problems.push_back({label, {}, "cannot be read"});
         return file;
     }
     return Parse(text.str(), label);

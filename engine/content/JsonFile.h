@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/content/LoadResult.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -7,19 +9,14 @@
 
 namespace engine {
 
-/// A content file read and parsed. Problems are whole messages: "<file>:3:14: malformed JSON: ...",
-/// "<file>: /children/0: duplicate key \"name\"".
-struct JsonFile {
-    nlohmann::json value;
-    std::vector<std::string> errors;
-    bool missing = false; // the file does not exist (the only error then)
-
-    bool ok() const { return errors.empty(); }
-
-    /// Reads `file` (a path on disk); `label` names it in messages.
-    static JsonFile Read(const std::string& file, const std::string& label);
+/// Content files read and parsed. Problems name the file by its label: "<file>:3:14: malformed JSON:
+/// ...", "<file>: /children/0: duplicate key \"name\"".
+class JsonFile {
+public:
+    /// Reads `file` (a path on disk); `label` names it in problems.
+    static LoadResult<nlohmann::json> Read(const std::string& file, const std::string& label);
     /// Parses `text` as the content of the file named `label`.
-    static JsonFile Parse(const std::string& text, const std::string& label);
+    static LoadResult<nlohmann::json> Parse(const std::string& text, const std::string& label);
 
     /// Larger files are refused: nothing of ours comes near, and a runaway file must not stall a load.
     static constexpr std::size_t MaxBytes = 16u << 20;

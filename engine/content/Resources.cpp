@@ -8,7 +8,7 @@
 
 namespace engine {
 
-LoadResult Resources::TryLoad(std::string_view path) {
+LoadResult<Object*> Resources::TryLoad(std::string_view path) {
     return ResourceCache::Instance().Load(path);
 }
 

@@ -21,19 +21,19 @@ public:
     /// The template or data asset at `path`, or null: a file that does not exist is not logged (the
     /// caller knows what is missing); broken content and a wrong kind are logged as errors.
     template <class T> static T* Load(std::string_view path) {
-        LoadResult result = TryLoad(path);
+        const LoadResult<Object*> result = TryLoad(path);
         if (!result.ok()) {
             if (!result.missing)
-                for (const std::string& e : result.errors)
-                    Log::Error(std::string_view(e));
+                for (const LoadProblem& p : result.problems)
+                    Log::Error(std::string_view(p.Text()));
             return nullptr;
         }
-        T* typed = dynamic_cast<T*>(result.object);
-        if (!typed) ReportWrongKind(path, *result.object, KindName<T>());
+        T* typed = dynamic_cast<T*>(result.value);
+        if (!typed) ReportWrongKind(path, *result.value, KindName<T>());
         return typed;
     }
     /// The resource at `path` with every problem found; logs nothing.
-    static LoadResult TryLoad(std::string_view path);
+    static LoadResult<Object*> TryLoad(std::string_view path);
     /// Whether a file exists for `path` (it may still be broken).
     static bool Exists(std::string_view path);
     /// The resource path a template root or data asset was loaded from; empty for anything else.

@@ -75,9 +75,9 @@ TEST_F(ContentErrors, EachProblemNamesFilePathAndWhatIsWrong) {
 
         LoadResult result = Resources::TryLoad("Prefabs/Probe/Probe");
         EXPECT_FALSE(result.ok());
-        ASSERT_FALSE(result.errors.empty());
+        ASSERT_FALSE(result.problems.empty());
         const std::string expected = Resources::FilePath("Prefabs/Probe/Probe") + bad.expected;
-        EXPECT_EQ(result.errors.front().substr(0, expected.size()), expected) << result.ErrorText();
+        EXPECT_EQ(result.problems.front().Text().substr(0, expected.size()), expected) << result.ErrorText();
         // Nothing of the broken tree is left behind.
         EXPECT_EQ(Probe::alive, before);
     }
@@ -106,18 +106,23 @@ TEST_F(ContentErrors, UnsafeResourcePathsAreRefused) {
 
 TEST_F(ContentErrors, MalformedJsonPointsAtLineAndColumn) {
     // A missing comma on line 2; the parser stops at the next token.
-    JsonFile file = JsonFile::Parse("{\"a\": 1\n  \"b\": 2}", "x.json");
-    ASSERT_EQ(file.errors.size(), 1u);
-    EXPECT_EQ(file.errors[0].substr(0, 16), "x.json:2:3: malf") << file.errors[0];
+    LoadResult file = JsonFile::Parse("{\"a\": 1\n  \"b\": 2}", "x.json");
+    ASSERT_EQ(file.problems.size(), 1u);
+    EXPECT_EQ(file.problems[0].Text().substr(0, 16), "x.json:2:3: malf") << file.problems[0].Text();
+    EXPECT_EQ(file.problems[0].line, 2);
+    EXPECT_EQ(file.problems[0].column, 3);
 
-    JsonFile truncated = JsonFile::Parse("{\"a\": [1, 2", "y.json");
-    ASSERT_EQ(truncated.errors.size(), 1u);
-    EXPECT_EQ(truncated.errors[0].substr(0, 25), "y.json:1:12: malformed JS") << truncated.errors[0];
+    LoadResult truncated = JsonFile::Parse("{\"a\": [1, 2", "y.json");
+    ASSERT_EQ(truncated.problems.size(), 1u);
+    EXPECT_EQ(truncated.problems[0].Text().substr(0, 25), "y.json:1:12: malformed JS")
+        << truncated.problems[0].Text();
 }
 
 TEST_F(ContentErrors, DuplicateKeysAreFoundAtAnyDepth) {
-    JsonFile file =
+    LoadResult file =
         JsonFile::Parse(R"({"a": [{"x": 1}, {"y": 1, "y": 2}], "a2": {"k": {"z": 0, "z": 1}}})", "d.json");
-    EXPECT_EQ(file.errors, (std::vector<std::string>{"d.json: /a/1: duplicate key \"y\"",
-                                                     "d.json: /a2/k: duplicate key \"z\""}));
+    EXPECT_EQ(file.Errors(), (std::vector<std::string>{"d.json: /a/1: duplicate key \"y\"",
+                                                       "d.json: /a2/k: duplicate key \"z\""}));
+    ASSERT_EQ(file.problems.size(), 2u);
+    EXPECT_EQ(file.problems[1], (LoadProblem{"d.json", "/a2/k", "duplicate key \"z\""}));
 }
