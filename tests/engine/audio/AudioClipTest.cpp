@@ -110,6 +110,9 @@ TEST_F(AudioClipTest, BadFilesAndPathsAreRefusedWithTheReason) {
     }
     EXPECT_THAT(AudioClip::Load("sounds/missing").ErrorText(),
                 HasSubstr((dir / "sounds/missing.wav").string()));
+    const LoadResult<AudioClipPtr> missing = AudioClip::Load("sounds/missing");
+    ASSERT_EQ(missing.problems.size(), 1u);
+    EXPECT_EQ(missing.problems[0].file, (dir / "sounds/missing.wav").string());
 }
 
 TEST_F(AudioClipTest, DataShorterThanItsHeaderSaysIsNeverReadPastItsEnd) {

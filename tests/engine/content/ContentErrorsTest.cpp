@@ -83,6 +83,16 @@ TEST_F(ContentErrors, EachProblemNamesFilePathAndWhatIsWrong) {
     }
 }
 
+TEST_F(ContentErrors, AProblemKeepsFilePathAndProblemApart) {
+    WriteResource("Prefabs/Probe/Probe",
+                  R"({"children": [{"components": [{"$type": "TestProbe", "speed": "fast"}]}]})");
+    const LoadResult result = Resources::TryLoad("Prefabs/Probe/Probe");
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_EQ(result.problems[0],
+              (LoadProblem{Resources::FilePath("Prefabs/Probe/Probe"), "/children/0/components/0/speed",
+                           "expected a number, found \"fast\""}));
+}
+
 TEST_F(ContentErrors, EveryProblemOfAFileIsReportedAndLogged) {
     WriteResource("Prefabs/Probe/Probe",
                   R"({"components": [{"$type": "TestProbe", "speed": "fast", "count": true}],
