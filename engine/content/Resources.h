@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/content/LoadResult.h"
-#include "engine/core/Log.h"
 #include "engine/core/TypeInfo.h"
 
 #include <string>
@@ -23,9 +22,7 @@ public:
     template <class T> static T* Load(std::string_view path) {
         const LoadResult<Object*> result = TryLoad(path);
         if (!result.ok()) {
-            if (!result.missing)
-                for (const LoadProblem& p : result.problems)
-                    Log::Error(std::string_view(p.Text()));
+            ReportFailure(result);
             return nullptr;
         }
         T* typed = dynamic_cast<T*>(result.value);
@@ -49,6 +46,8 @@ private:
         const TypeInfo* type = TypeRegistry::Find(typeid(T));
         return type ? type->name : "requested type";
     }
+    // Out of line, so that the log stays out of this header.
+    static void ReportFailure(const LoadResult<Object*>& result);
     static void ReportWrongKind(std::string_view path, const Object& found, const std::string& wanted);
 };
 
