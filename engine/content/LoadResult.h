@@ -22,7 +22,7 @@ struct LoadProblem {
 /// thing loaded, or every problem found, in which case `value` means nothing.
 template <class T> struct LoadResult {
     T value{};
-    std::vector<LoadProblem> problems;
+    std::vector<LoadProblem> problems{};
     bool missing = false; // the file does not exist (the only problem then)
 
     bool ok() const { return problems.empty(); }
