@@ -15,8 +15,11 @@ int RunHeadless(const RunOptions& options) {
     engine::Application::SetHeadless(true);
     engine::Random::InitState(options.seed);
     engine::SceneManager::LoadSceneImmediate(RegisterStartScenes(options.demo));
-    const int frames = options.frames > 0 ? options.frames : 600;
-    engine::Engine::RunFrames(frames, options.frameSeconds);
+    if (options.frames > 0)
+        engine::Engine::RunFrames(options.frames, options.frameSeconds);
+    else
+        while (!engine::Application::quitRequested())
+            engine::Engine::Tick(options.frameSeconds);
     engine::Engine::SendApplicationQuit();
     engine::Log::Info("headless run: {} frames, {:.2f} s of game time", engine::Time::frameCount(),
                       engine::Time::time());

@@ -10,11 +10,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 
 namespace floatfall {
 
@@ -36,6 +38,8 @@ int RunWindowed(const WindowedOptions& options) {
     engine::Random::InitState(options.seed);
     const bool capturing = !options.screenshot.empty();
 
+    // The sound device opens while the window does; the first use of sound waits for it.
+    engine::AudioSystem::OpenDeviceInBackground();
     engine::WindowDesc desc;
     // A screenshot run draws as fast as it can; its time is fixed per frame anyway.
     desc.vsync = !capturing;
@@ -45,10 +49,20 @@ int RunWindowed(const WindowedOptions& options) {
             "no window: see the reason above (on a server, try SDL_VIDEODRIVER=offscreen or xvfb-run -a)");
         return 1;
     }
+    // SDL falls back to a driver that shows nothing when there is no display; a player would stare
+    // at nothing while the game runs on.
+    const std::string driver = window->videoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        engine::Log::Error("no display: the window could not be shown (use --headless, xvfb-run -a, or "
+                           "SDL_VIDEODRIVER=offscreen to render without one)");
+        engine::Window::Destroy();
+        return 1;
+    }
     const int savedFrameRate = engine::Application::targetFrameRate();
     if (capturing) engine::Application::SetTargetFrameRate(-1);
 
-    // The sound device opens now rather than at the first sound.
+    // The sound device is ready before the scene's first sounds rather than at the first sound.
     engine::AudioSystem::Backend();
     const int startScene = options.preview.empty() ? RegisterStartScenes(options.demo) : 0;
     if (!options.preview.empty()) RegisterPreviewScene(options.preview);
@@ -58,6 +72,8 @@ int RunWindowed(const WindowedOptions& options) {
     bool screenshotWritten = false;
     const auto start = std::chrono::steady_clock::now();
     auto last = start;
+    // The first frame compiles shaders and uploads meshes; the rate is the one after it.
+    auto firstFrameEnd = start;
     int rendered = 0;
     while (!engine::Application::quitRequested() && (frames == 0 || rendered < frames)) {
         if (capturing && rendered == frames - 1)
@@ -65,14 +81,21 @@ int RunWindowed(const WindowedOptions& options) {
         const auto now = std::chrono::steady_clock::now();
         const float elapsed = std::chrono::duration<float>(now - last).count();
         last = now;
+        if (rendered == 1) firstFrameEnd = now;
         engine::Engine::Tick(capturing ? options.frameSeconds
                                        : (rendered == 0 ? options.frameSeconds : elapsed));
         ++rendered;
     }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    engine::Log::Info("rendered {} frames in {:.2f} s ({:.1f} frames/s, {}x{}, {})", rendered, seconds,
-                      seconds > 0 ? rendered / seconds : 0.0, window->drawableWidth(),
-                      window->drawableHeight(), window->videoDriver());
+    const auto end = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(end - start).count();
+    const double steady = std::chrono::duration<double>(end - firstFrameEnd).count();
+    const engine::RenderStats& drawn = engine::SceneRenderer::lastFrame();
+    engine::Log::Info("rendered {} frames in {:.2f} s ({:.1f} frames/s after the first, {}x{}, {}); last "
+                      "frame {} draw calls, "
+                      "{} triangles, {} meshes, {} particles",
+                      rendered, seconds, rendered > 1 && steady > 0 ? (rendered - 1) / steady : 0.0,
+                      window->drawableWidth(), window->drawableHeight(), window->videoDriver(),
+                      drawn.drawCalls, drawn.triangles, drawn.meshesDrawn, drawn.particles);
 
     engine::Engine::SendApplicationQuit();
     engine::Engine::Reset();

@@ -1,4 +1,5 @@
 #include "app/HeadlessRunner.h"
+#include "app/OptionChecks.h"
 #include "app/OutsideServices.h"
 #include "app/RunOptions.h"
 #include "app/ScreenPreview.h"
@@ -20,10 +21,12 @@ int main(int argc, char** argv) {
     std::string contentDir = FLOATFALL_CONTENT_DIR;
     CLI::App cli{"Floatfall: the last one standing on the floating platforms wins."};
     cli.add_flag("--headless", options.headless, "Run without a window or sound");
+    cli.failure_message(floatfall::OneLineFailure);
     cli.add_option("--frames", options.frames, "Frames to run, then exit (0: until quit)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(floatfall::FrameCount());
     cli.add_option("--seed", options.seed, "Seed of the game's random generator");
-    cli.add_option("--data-dir", dataDir, "Where the preference database and analytics files live");
+    cli.add_option("--data-dir", dataDir, "Where the preference database and analytics files live")
+        ->check(floatfall::DataDirectoryPath());
     cli.add_option("--content-dir", contentDir, "Another copy of the content folder")
         ->check(CLI::ExistingDirectory);
     std::string screenshot;
@@ -46,7 +49,12 @@ int main(int argc, char** argv) {
     if (checkContent) return engine::RunContentCheck(contentDir, std::cout);
     engine::Application::SetPersistentDataPath(engine::DataDirectory::Resolve(dataDir));
     if (dumpPrefs) {
-        std::cout << engine::PreferenceDump::Dump(engine::Application::persistentDataPath()) << '\n';
+        const auto dump = engine::PreferenceDump::Dump(engine::Application::persistentDataPath());
+        if (!dump.ok) {
+            std::cerr << "--dump-prefs: " << dump.text << '\n';
+            return 1;
+        }
+        std::cout << dump.text << '\n';
         return 0;
     }
     if (!floatfall::StartOutsideServices(!options.headless, !screenshot.empty(), options.seed)) return 2;

@@ -34,9 +34,10 @@ function(floatfall_benchmark name)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
     # All benchmarks side by side, where ./dev bench looks for them. Only Release builds make them
-    # by default: Debug timings mean nothing and the test build stays shorter.
+    # by default: Debug timings mean nothing and the test build stays shorter. FLOATFALL_BENCHMARKS
+    # makes them in any build, so the test build proves that they still compile and link.
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
-    if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
+    if(NOT CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT FLOATFALL_BENCHMARKS)
         set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
     endif()
     target_compile_definitions(${name} PRIVATE FLOATFALL_CONTENT_DIR="${FLOATFALL_CONTENT_DIR}")

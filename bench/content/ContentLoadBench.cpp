@@ -3,6 +3,7 @@
 // template, and copying a loaded template.
 
 #include "engine/content/ContentCheck.h"
+#include "engine/content/JsonFile.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Destroy.h"
@@ -13,6 +14,9 @@
 #include "match/resources/GameResource.h"
 
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -33,6 +37,38 @@ void BM_CheckShippedContent(benchmark::State& state) {
     state.counters["files"] = files;
 }
 BENCHMARK(BM_CheckShippedContent)->Unit(benchmark::kMillisecond);
+
+// The whole check of a content folder holding one prefab of N empty children (parsing, duplicate
+// keys, building the tree): it grows with the file, not with its square.
+void BM_CheckPrefabOfEmptyChildren(benchmark::State& state) {
+    Quiet();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "floatfall-bench-children";
+    std::filesystem::create_directories(dir / "resources/Prefabs/Children");
+    std::string text = "{\"children\": [";
+    for (int i = 0; i < state.range(0); ++i)
+        text += i ? ",{}" : "{}";
+    text += "]}";
+    std::ofstream(dir / "resources/Prefabs/Children/Children.json") << text;
+    for (auto _ : state) {
+        const engine::ContentCheckReport report = engine::CheckContent(dir.string());
+        if (!report.ok()) state.SkipWithError("the prefab does not pass the check");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(text.size()));
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_CheckPrefabOfEmptyChildren)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+// One object with N copies of one key: the first twenty are named, the rest counted.
+void BM_ParseDuplicateKeys(benchmark::State& state) {
+    std::string text = "{";
+    for (int i = 0; i < state.range(0); ++i)
+        text += i ? ",\"k\": {}" : "\"k\": {}";
+    text += "}";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine::JsonFile::Parse(text, "duplicates.json").problems.size());
+}
+BENCHMARK(BM_ParseDuplicateKeys)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
 void BM_FirstLoadOfGameResource(benchmark::State& state) {
     Quiet();

@@ -12,6 +12,12 @@ AudioSystem& AudioSystem::Instance() {
     return system;
 }
 
+void AudioSystem::OpenDeviceInBackground() {
+    AudioSystem& self = Instance();
+    if (self.backend_ || self.opening_.valid() || Application::isHeadless()) return;
+    self.opening_ = std::async(std::launch::async, OpenSoundDevice);
+}
+
 AudioBackend& AudioSystem::Backend() {
     AudioSystem& self = Instance();
     if (!self.backend_) {
@@ -19,7 +25,8 @@ AudioBackend& AudioSystem::Backend() {
         self.backendIsHeadless_ = Application::isHeadless();
         if (!self.backendIsHeadless_) {
             std::string problem;
-            self.backend_ = CreateMixerAudioBackend(&problem);
+            const std::string deviceProblem = self.opening_.valid() ? self.opening_.get() : OpenSoundDevice();
+            self.backend_ = CreateMixerAudioBackend(deviceProblem, &problem);
             if (!self.backend_) Log::Error("No sound at all ({}); the game goes on silently", problem);
         }
         if (!self.backend_) self.backend_ = std::make_unique<SilentAudioBackend>();
@@ -42,7 +49,10 @@ void AudioSystem::ClearRecorded() {
 }
 
 void AudioSystem::Shutdown() {
-    Instance().backend_.reset();
+    AudioSystem& self = Instance();
+    // A device still opening is closed by the backend made for it.
+    if (self.opening_.valid()) Backend();
+    self.backend_.reset();
 }
 
 void AudioSystem::BeginFrame() {

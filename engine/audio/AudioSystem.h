@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 
 #include <deque>
+#include <future>
 #include <memory>
 
 namespace engine {
@@ -17,6 +18,10 @@ public:
     /// Order among the engine systems: after input, before physics and rendering.
     static constexpr int Order = 50;
 
+    /// Starts opening the sound device on another thread, so that a windowed start pays for the
+    /// driver probing while the window opens. The first Backend() waits for it: no sound is lost.
+    /// Does nothing headless or once a backend exists.
+    static void OpenDeviceInBackground();
     static AudioBackend& Backend();
     /// The silent backend in use, or null while sound goes to a device.
     static SilentAudioBackend* Silent();
@@ -32,6 +37,7 @@ public:
 private:
     static AudioSystem& Instance();
     std::unique_ptr<AudioBackend> backend_;
+    std::future<std::string> opening_; // OpenSoundDevice's answer while it runs elsewhere
     bool backendIsHeadless_ = false;
 };
 

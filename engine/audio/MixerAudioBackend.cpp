@@ -218,8 +218,9 @@ private:
     VoiceId musicVoice_ = 0;
 };
 
-/// Empty when the device opened; the reason otherwise (the audio subsystem is shut again then).
-std::string OpenDevice() {
+} // namespace
+
+std::string OpenSoundDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SDL_GetError();
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         std::string problem = Mix_GetError();
@@ -229,14 +230,16 @@ std::string OpenDevice() {
     return {};
 }
 
-} // namespace
-
 std::unique_ptr<AudioBackend> CreateMixerAudioBackend(std::string* error) {
-    if (std::string problem = OpenDevice(); !problem.empty()) {
-        Log::Warning("No sound device ({}); using SDL's dummy audio driver", problem);
+    return CreateMixerAudioBackend(OpenSoundDevice(), error);
+}
+
+std::unique_ptr<AudioBackend> CreateMixerAudioBackend(const std::string& deviceProblem, std::string* error) {
+    if (!deviceProblem.empty()) {
+        Log::Warning("No sound device ({}); using SDL's dummy audio driver", deviceProblem);
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (std::string again = OpenDevice(); !again.empty()) {
-            if (error) *error = problem + "; dummy driver: " + again;
+        if (std::string again = OpenSoundDevice(); !again.empty()) {
+            if (error) *error = deviceProblem + "; dummy driver: " + again;
             return nullptr;
         }
     }

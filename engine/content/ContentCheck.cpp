@@ -1,6 +1,7 @@
 #include "engine/content/ContentCheck.h"
 
 #include "engine/content/ContentPath.h"
+#include "engine/content/JsonFile.h"
 #include "engine/content/ResourceCache.h"
 #include "engine/content/Resources.h"
 #include "engine/content/SceneFile.h"
@@ -17,23 +18,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// JSON files below `folder`, as paths relative to it without ".json", sorted.
-std::vector<std::string> JsonFilesUnder(const fs::path& folder, bool recursive) {
+// JSON files below `folder`, as paths relative to it without ".json", sorted; each by the name it
+// has in the folder, a link included. What cannot be listed (a link loop, a folder that cannot be
+// read) becomes an error naming it.
+std::vector<std::string> JsonFilesUnder(const fs::path& folder, bool recursive,
+                                        std::vector<std::string>& errors) {
     std::vector<std::string> out;
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return out;
     auto add = [&](const fs::directory_entry& e) {
-        if (e.is_regular_file() && e.path().extension() == ".json") {
-            fs::path relative = fs::relative(e.path(), folder, ec);
-            out.push_back(relative.replace_extension().generic_string());
+        if (e.path().extension() != ".json") return;
+        std::error_code fileError;
+        if (e.is_regular_file(fileError)) {
+            out.push_back(e.path().lexically_relative(folder).replace_extension().generic_string());
+        } else if (fileError) {
+            errors.push_back(e.path().string() + ": cannot be read: " + fileError.message());
         }
     };
+    auto walk = [&](auto iterator) {
+        for (; !ec && iterator != decltype(iterator)(); iterator.increment(ec))
+            add(*iterator);
+        if (ec) errors.push_back(folder.string() + ": cannot be listed: " + ec.message());
+    };
     if (recursive)
-        for (const auto& e : fs::recursive_directory_iterator(folder, ec))
-            add(e);
+        walk(fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, ec));
     else
-        for (const auto& e : fs::directory_iterator(folder, ec))
-            add(e);
+        walk(fs::directory_iterator(folder, ec));
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -55,6 +65,33 @@ public:
 private:
     std::string previous_;
 };
+
+constexpr const char* CheckSettings = "settings/ContentCheck.json";
+
+// The templates the check settings list as still to be made; problems with the file go to `errors`.
+std::vector<std::string> TemplatesToCome(const std::string& contentDirectory,
+                                         std::vector<std::string>& errors) {
+    const std::string file = contentDirectory + "/" + CheckSettings;
+    const LoadResult<nlohmann::json> json = JsonFile::Read(file, file);
+    if (json.missing) return {};
+    if (!json.ok()) {
+        for (const LoadProblem& p : json.problems)
+            errors.push_back(p.Text());
+        return {};
+    }
+    std::vector<std::string> templates;
+    const auto list = json.value.is_object() ? json.value.find("templatesToCome") : json.value.end();
+    const bool shaped =
+        json.value.is_object() && json.value.size() == 1 && list != json.value.end() && list->is_array() &&
+        std::all_of(list->begin(), list->end(), [](const nlohmann::json& v) { return v.is_string(); });
+    if (!shaped) {
+        errors.push_back(file + ": expected {\"templatesToCome\": [resource paths]}");
+        return {};
+    }
+    for (const auto& path : *list)
+        templates.push_back(path.get<std::string>());
+    return templates;
+}
 
 struct TemplateExpectation {
     std::type_index type;
@@ -111,6 +148,24 @@ bool AddContentRule(ContentRule rule) {
     return true;
 }
 
+ContentRule RequireResources(std::vector<std::string> paths) {
+    return [paths = std::move(paths)](ContentCheckReport& report) {
+        for (const std::string& path : paths)
+            if (!Resources::Exists(path))
+                report.errors.push_back(Resources::FilePath(path) +
+                                        ": file not found (the game cannot start without it)");
+    };
+}
+
+ContentRule
+CheckFileWith(std::function<std::vector<std::string>(const std::string& contentDirectory)> check) {
+    return [check = std::move(check)](ContentCheckReport& report) {
+        ++report.files;
+        std::vector<std::string> problems = check(Application::contentDirectory());
+        report.errors.insert(report.errors.end(), problems.begin(), problems.end());
+    };
+}
+
 ContentCheckReport CheckContent(const std::string& contentDirectory) {
     ContentCheckReport report;
     std::error_code ec;
@@ -124,7 +179,8 @@ ContentCheckReport CheckContent(const std::string& contentDirectory) {
             report.errors.push_back(p.Text());
     };
 
-    for (const std::string& path : JsonFilesUnder(fs::path(contentDirectory) / "resources", true)) {
+    for (const std::string& path :
+         JsonFilesUnder(fs::path(contentDirectory) / "resources", true, report.errors)) {
         ++report.files;
         if (!IsSafeContentPath(path)) {
             report.errors.push_back(Resources::FilePath(path) + ": the file name cannot be a resource path");
@@ -134,7 +190,8 @@ ContentCheckReport CheckContent(const std::string& contentDirectory) {
     }
 
     std::vector<ContentReader::Deferred> deferred = ResourceCache::Instance().DeferredReferences();
-    for (const std::string& name : JsonFilesUnder(fs::path(contentDirectory) / "scenes", false)) {
+    for (const std::string& name :
+         JsonFilesUnder(fs::path(contentDirectory) / "scenes", false, report.errors)) {
         ++report.files;
         Scene scene(-1, name);
         const SceneFileResult result = LoadSceneFile(scene, name, false);
@@ -142,10 +199,23 @@ ContentCheckReport CheckContent(const std::string& contentDirectory) {
         deferred.insert(deferred.end(), result.value.deferred.begin(), result.value.deferred.end());
     }
 
+    const std::vector<std::string> templatesToCome = TemplatesToCome(contentDirectory, report.errors);
+
+    // In the order of the files and fields that name them, whatever order the cache holds them in.
+    std::stable_sort(
+        deferred.begin(), deferred.end(),
+        [](const ContentReader::Deferred& a, const ContentReader::Deferred& b) { return a.where < b.where; });
     for (const ContentReader::Deferred& d : deferred) {
         if (!Resources::Exists(d.path)) {
-            report.notes.push_back(d.where + ": " + d.kind + " \"" + d.path +
-                                   "\" does not exist yet (it is loaded only when used)");
+            const fs::path folder = fs::path(Resources::FilePath(d.path)).parent_path();
+            const bool toCome =
+                std::find(templatesToCome.begin(), templatesToCome.end(), d.path) != templatesToCome.end();
+            if (toCome || fs::is_directory(folder, ec))
+                report.notes.push_back(d.where + ": " + d.kind + " \"" + d.path +
+                                       "\" does not exist yet (it is loaded only when used)");
+            else
+                report.errors.push_back(d.where + ": " + d.kind + " \"" + d.path +
+                                        "\" does not exist (no folder " + folder.string() + ")");
             continue;
         }
         const LoadResult<Object*> target = Resources::TryLoad(d.path);

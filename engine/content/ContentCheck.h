@@ -25,10 +25,19 @@ using ContentRule = std::function<void(ContentCheckReport& report)>;
 /// Adds `rule` to every later content check; game libraries add theirs as they load. Returns true
 /// so that it can initialise a static.
 bool AddContentRule(ContentRule rule);
+/// A rule: each of `paths` is a resource the game cannot start without.
+ContentRule RequireResources(std::vector<std::string> paths);
+/// A rule for another file the game reads (settings, a manifest): `check` is the code that reads it,
+/// given the content folder, and returns its problems, each naming the file (a missing file is one).
+ContentRule CheckFileWith(std::function<std::vector<std::string>(const std::string& contentDirectory)> check);
 
 /// Loads every resource (<dir>/resources/**/*.json) and builds every scene file (<dir>/scenes/*.json,
 /// without waking anything), then confirms the target of every lazy reference. Resources loaded before
 /// are dropped first and again afterwards, so each file is read fresh. Files are visited in name order.
+/// Then applies every rule added with AddContentRule. A lazy reference whose target is missing is a note
+/// while its folder exists or it is one of the templates still to be made, listed in
+/// <dir>/settings/ContentCheck.json as {"templatesToCome": [resource paths]}; otherwise it is an
+/// error, since it can never load.
 ContentCheckReport CheckContent(const std::string& contentDirectory);
 
 /// Records that code makes objects of `type` (C++ class `className`) from the prefab at `pattern`,

@@ -4,8 +4,9 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <set>
+#include <optional>
 #include <sstream>
+#include <string_view>
 
 namespace engine {
 
@@ -27,104 +28,208 @@ std::pair<std::size_t, std::size_t> LineAndColumn(const std::string& text, std::
 }
 
 // The library reports the position after the offending token; editors want its first character.
-std::size_t TokenStart(const std::string& text, std::size_t last) {
-    if (last >= text.size()) return last;
+// `inString`: the problem lies inside a string, so the token is the string around `last`.
+std::size_t TokenStart(const std::string& text, std::size_t last, bool inString) {
     auto isWordChar = [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '+' || c == '-';
     };
-    if (text[last] == '"') {
-        for (std::size_t i = last; i-- > 0;) {
+    if (inString || (last < text.size() && text[last] == '"')) {
+        // No quote inside a string goes unescaped, so the nearest one before is where it opens.
+        for (std::size_t i = std::min(last, text.size()); i-- > 0;) {
+            if (text[i] != '"') continue;
             std::size_t backslashes = 0;
             while (backslashes < i && text[i - 1 - backslashes] == '\\')
                 ++backslashes;
-            if (text[i] == '"' && backslashes % 2 == 0) return i;
+            if (backslashes % 2 == 0) return i;
         }
         return last;
     }
+    if (last >= text.size()) return last;
+    // A literal or number is refused at the first character that cannot continue it ("tru}"): the
+    // token is the word before that character.
     std::size_t start = last;
+    if (start > 0 && !isWordChar(text[start]) && isWordChar(text[start - 1])) --start;
     while (start > 0 && isWordChar(text[start]) && isWordChar(text[start - 1]))
         --start;
     return start;
 }
 
-// The library's message after its "[json.exception...] parse error at line L, column C: " prefix.
-std::string ParseProblem(const std::string& what) {
-    const std::size_t colon = what.find(": ");
-    return colon == std::string::npos ? what : what.substr(colon + 2);
+// The library quotes the whole token it stopped in, which for a string left open is the rest of the
+// file: a message keeps the token's first characters.
+constexpr std::size_t MaxQuoted = 40;
+// What may follow the quoted token ("'; expected '[', '{', or a literal").
+constexpr std::size_t MaxAfterQuote = 64;
+
+std::string ShortenQuotedToken(std::string text) {
+    std::size_t from = std::string::npos;
+    for (const std::string_view marker : {"last read: '", "parsing '"})
+        if (const std::size_t at = text.find(marker); at != std::string::npos) {
+            from = at + marker.size();
+            break;
+        }
+    if (from == std::string::npos || text.size() - from <= MaxQuoted + MaxAfterQuote) return text;
+    const std::size_t tail = text.size() - MaxAfterQuote;
+    std::size_t close = text.find("'; expected ", tail);
+    if (close == std::string::npos) close = text.back() == '\'' ? text.size() - 1 : text.size();
+    std::size_t cut = from + MaxQuoted;
+    // Never inside a character of several bytes.
+    while (cut > from && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;
+    return text.replace(cut, close - cut, "...");
 }
 
-// Tracks where the parser is, so that a key seen twice in one object can be named by its JSON path.
-class DuplicateKeyCheck {
-public:
-    explicit DuplicateKeyCheck(std::vector<LoadProblem>& duplicates, const std::string& label)
-        : duplicates_(duplicates), label_(label) {}
+// The library's message without its "[json.exception...] " tag and "parse error at line L, column C: ".
+std::string ParseProblem(const std::string& what) {
+    std::string text = what;
+    if (const std::size_t tag = text.find("] ");
+        !text.empty() && text.front() == '[' && tag != std::string::npos)
+        text.erase(0, tag + 2);
+    if (text.starts_with("parse error"))
+        if (const std::size_t colon = text.find(": "); colon != std::string::npos) text.erase(0, colon + 2);
+    return ShortenQuotedToken(std::move(text));
+}
 
-    bool operator()(int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-        using Event = nlohmann::json::parse_event_t;
-        switch (event) {
-        case Event::object_start:
-        case Event::array_start:
-            frames_.emplace_back();
-            frames_.back().object = event == Event::object_start;
-            break;
-        case Event::key: {
-            Frame& top = frames_.back();
-            top.key = parsed.get<std::string>();
-            if (!top.keys.insert(top.key).second)
-                duplicates_.push_back({label_, Path(), "duplicate key \"" + top.key + "\""});
-            break;
+// Builds the document from the parser's events, one step each, so that checking is linear in the
+// file: a key seen twice in one object is found by a lookup in the object, and a document nested
+// deeper than MaxNesting is refused before anything recursive (printing, copying, destroying,
+// building objects) can meet it. Every problem is named by its JSON path.
+class ContentSax {
+public:
+    using json = nlohmann::json;
+
+    ContentSax(json& root, std::vector<LoadProblem>& duplicates, const std::string& label)
+        : root_(root), duplicates_(duplicates), label_(label) {}
+
+    bool null() { return Add(nullptr); }
+    bool boolean(bool v) { return Add(v); }
+    bool number_integer(json::number_integer_t v) { return Add(v); }
+    bool number_unsigned(json::number_unsigned_t v) { return Add(v); }
+    bool number_float(json::number_float_t v, const json::string_t&) { return Add(v); }
+    bool string(json::string_t& v) { return Add(std::move(v)); }
+    bool binary(json::binary_t& v) { return Add(json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return Open(json::object()); }
+    bool start_array(std::size_t) { return Open(json::array()); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+
+    bool key(json::string_t& k) {
+        Frame& top = frames_.back();
+        if (top.value->contains(k)) {
+            if (duplicateCount_ < MaxReported)
+                duplicates_.push_back({label_, Path(frames_.size() - 1), "duplicate key \"" + k + "\""});
+            ++duplicateCount_;
         }
-        case Event::object_end:
-        case Event::array_end:
-            frames_.pop_back();
-            CountElement();
-            break;
-        case Event::value:
-            CountElement();
-            break;
-        }
+        top.key = std::move(k);
         return true;
     }
 
-private:
-    struct Frame {
-        bool object;
-        std::set<std::string> keys;
-        std::string key;
-        std::size_t index = 0;
-    };
-
-    void CountElement() {
-        if (!frames_.empty() && !frames_.back().object) ++frames_.back().index;
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
+        failedAt_ = position;
+        failedInString_ = std::string_view(e.what()).find("invalid string") != std::string_view::npos;
+        // 406: a number too large for a double, such as 1e400.
+        failure_ = {label_,
+                    {},
+                    e.id == 406
+                        ? "number out of range at " + Path(frames_.size()) + ": " + ParseProblem(e.what())
+                        : "malformed JSON: " + ParseProblem(e.what())};
+        return false;
     }
 
-    // Path of the object that holds the current key: every enclosing step but the last key.
-    std::string Path() const {
+    /// Why parsing stopped.
+    const LoadProblem& failure() const { return failure_; }
+    /// The byte offset of a parse error; nothing for a document refused for its nesting.
+    std::optional<std::size_t> failedAt() const { return failedAt_; }
+    /// Whether the parse error lies inside a string.
+    bool failedInString() const { return failedInString_; }
+    std::size_t unreportedDuplicates() const {
+        return duplicateCount_ > MaxReported ? duplicateCount_ - MaxReported : 0;
+    }
+
+private:
+    // Beyond this many, duplicates are counted: one line each would make the report quadratic.
+    static constexpr std::size_t MaxReported = 20;
+
+    struct Frame {
+        json* value;
+        std::string key;       // objects: the key whose value comes next
+        std::size_t index = 0; // arrays: how many elements are complete
+    };
+
+    json* Place(json&& value) {
+        if (frames_.empty()) {
+            root_ = std::move(value);
+            return &root_;
+        }
+        Frame& top = frames_.back();
+        if (top.value->is_array()) {
+            top.value->push_back(std::move(value));
+            return &top.value->back();
+        }
+        json& slot = (*top.value)[top.key];
+        slot = std::move(value);
+        return &slot;
+    }
+
+    bool Add(json&& value) {
+        Place(std::move(value));
+        if (!frames_.empty()) ++frames_.back().index;
+        return true;
+    }
+
+    bool Open(json&& container) {
+        if (frames_.size() >= JsonFile::MaxNesting) {
+            failure_ = {label_, Path(frames_.size()),
+                        "nested more than " + std::to_string(JsonFile::MaxNesting) + " levels deep"};
+            return false;
+        }
+        json* placed = Place(std::move(container));
+        frames_.push_back({placed, {}, 0});
+        return true;
+    }
+
+    bool Close() {
+        frames_.pop_back();
+        if (!frames_.empty()) ++frames_.back().index;
+        return true;
+    }
+
+    // JSON path of the value in progress inside the first `depth` open containers.
+    std::string Path(std::size_t depth) const {
         std::string path;
-        for (std::size_t i = 0; i + 1 < frames_.size(); ++i)
-            path += "/" + (frames_[i].object ? frames_[i].key : std::to_string(frames_[i].index));
+        for (std::size_t i = 0; i < depth; ++i)
+            path += "/" + (frames_[i].value->is_object() ? frames_[i].key : std::to_string(frames_[i].index));
         return path.empty() ? "/" : path;
     }
 
+    json& root_;
     std::vector<LoadProblem>& duplicates_;
     const std::string& label_;
     std::vector<Frame> frames_;
+    std::size_t duplicateCount_ = 0;
+    LoadProblem failure_;
+    std::optional<std::size_t> failedAt_;
+    bool failedInString_ = false;
 };
 
 } // namespace
 
 LoadResult<nlohmann::json> JsonFile::Parse(const std::string& text, const std::string& label) {
     LoadResult<nlohmann::json> file;
-    try {
-        file.value = nlohmann::json::parse(text, DuplicateKeyCheck(file.problems, label));
-    } catch (const nlohmann::json::parse_error& e) {
-        const auto [line, column] = LineAndColumn(text, TokenStart(text, e.byte == 0 ? 0 : e.byte - 1));
-        LoadProblem malformed{label, {}, "malformed JSON: " + ParseProblem(e.what())};
-        malformed.line = static_cast<int>(line);
-        malformed.column = static_cast<int>(column);
-        file.problems = {std::move(malformed)};
+    ContentSax sax(file.value, file.problems, label);
+    if (!nlohmann::json::sax_parse(text, &sax)) {
+        LoadProblem failure = sax.failure();
+        if (const auto byte = sax.failedAt()) {
+            const auto [line, column] =
+                LineAndColumn(text, TokenStart(text, *byte == 0 ? 0 : *byte - 1, sax.failedInString()));
+            failure.line = static_cast<int>(line);
+            failure.column = static_cast<int>(column);
+        }
+        file.problems = {std::move(failure)};
         file.value = nullptr;
+        return file;
     }
+    if (const std::size_t more = sax.unreportedDuplicates())
+        file.problems.push_back({label, {}, std::to_string(more) + " more duplicate keys"});
     return file;
 }
 

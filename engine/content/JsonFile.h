@@ -9,8 +9,9 @@
 
 namespace engine {
 
-/// Content files read and parsed. Problems name the file by its label: "<file>:3:14: malformed JSON:
-/// ...", "<file>: /children/0: duplicate key \"name\"".
+/// Content files read and parsed in time linear in their size. Problems name the file by its label:
+/// "<file>:3:14: malformed JSON: ...", "<file>:1:9: number out of range at /speed: ...",
+/// "<file>: /children/0: duplicate key \"name\"", "<file>: /a/0/b: nested more than 256 levels deep".
 class JsonFile {
 public:
     /// Reads `file` (a path on disk); `label` names it in problems.
@@ -18,6 +19,9 @@ public:
     /// Parses `text` as the content of the file named `label`.
     static LoadResult<nlohmann::json> Parse(const std::string& text, const std::string& label);
 
+    /// Arrays and objects nested deeper are refused: far beyond any content of ours, and it keeps
+    /// everything that walks a document recursively within the stack.
+    static constexpr std::size_t MaxNesting = 256;
     /// Larger files are refused: nothing of ours comes near, and a runaway file must not stall a load.
     static constexpr std::size_t MaxBytes = 16u << 20;
 };

@@ -89,12 +89,25 @@ std::string IndexSegment(std::size_t index) {
 }
 
 std::string Describe(const nlohmann::json& v) {
+    // Never recursive and never longer than a line: the value may be as large or as deep as its file.
     constexpr std::size_t longest = 40;
+    auto text = [](const nlohmann::json& value) {
+        return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
     if (v.is_object()) return "an object";
-    std::string text = v.dump();
-    if (text.size() <= longest) return text;
-    if (v.is_array()) return "a list of " + std::to_string(v.size()) + " entries";
-    return text.substr(0, longest - 4) + "...\"";
+    if (v.is_array()) {
+        const auto flat = [&](const nlohmann::json& e) {
+            return e.is_primitive() && (!e.is_string() || e.get_ref<const std::string&>().size() <= longest);
+        };
+        if (v.size() <= longest / 2 && std::all_of(v.begin(), v.end(), flat)) {
+            const std::string all = text(v);
+            if (all.size() <= longest) return all;
+        }
+        return "a list of " + std::to_string(v.size()) + " entries";
+    }
+    if (v.is_string() && v.get_ref<const std::string&>().size() > longest)
+        return text(v.get_ref<const std::string&>().substr(0, longest - 5)).substr(0, longest - 4) + "...\"";
+    return text(v);
 }
 
 bool ReadNumber(const nlohmann::json& v, double& out, FieldReader& reader, const char* kind) {

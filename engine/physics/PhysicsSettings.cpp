@@ -23,10 +23,19 @@ struct ForgetOnReset final : EngineSystem {
     void OnReset() override { Live().reset(); }
 };
 
+/// A problem goes to `problems` when the caller collects them, else to the log.
+void Report(std::vector<std::string>* problems, const std::string& problem) {
+    if (problems)
+        problems->push_back(problem);
+    else
+        Log::Error(problem);
+}
+
 /// Reads one settings file, reporting problems as "file: path: problem".
 class SettingsReader {
 public:
-    SettingsReader(const std::string& file, PhysicsSettings& out) : file_(file), out_(out) {}
+    SettingsReader(const std::string& file, PhysicsSettings& out, std::vector<std::string>* problems)
+        : file_(file), out_(out), problems_(problems) {}
 
     void Read(const nlohmann::json& root) {
         if (!root.is_object()) return Error("", "expected an object");
@@ -53,7 +62,7 @@ public:
 
 private:
     void Error(const std::string& path, const std::string& problem) {
-        Log::Error("{}: {}{}{}", file_, path, path.empty() ? "" : ": ", problem);
+        Report(problems_, fmt::format("{}: {}{}{}", file_, path, path.empty() ? "" : ": ", problem));
     }
 
     void ReadGravity(const nlohmann::json& v) {
@@ -135,6 +144,7 @@ private:
 
     const std::string& file_;
     PhysicsSettings& out_;
+    std::vector<std::string>* problems_;
 };
 
 } // namespace
@@ -160,20 +170,23 @@ void PhysicsSettings::Reset() {
     Live().reset();
 }
 
-PhysicsSettings PhysicsSettings::Load(const std::string& path) {
+PhysicsSettings PhysicsSettings::Load(const std::string& path, std::vector<std::string>* problems) {
     PhysicsSettings settings;
     settings.layerNames[0] = "Default";
     std::ifstream in(path);
     if (!in) {
-        Log::Warning("{}: physics settings not found; every layer meets every other", path);
+        if (problems)
+            problems->push_back(path + ": file not found");
+        else
+            Log::Warning("{}: physics settings not found; every layer meets every other", path);
         return settings;
     }
     const nlohmann::json root = nlohmann::json::parse(in, nullptr, false);
     if (root.is_discarded()) {
-        Log::Error("{}: not valid JSON; physics settings stay at their defaults", path);
+        Report(problems, path + ": not valid JSON; physics settings stay at their defaults");
         return settings;
     }
-    SettingsReader(path, settings).Read(root);
+    SettingsReader(path, settings, problems).Read(root);
     return settings;
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 #include <string_view>
 
 namespace engine {
@@ -20,9 +21,9 @@ public:
     static PhysicsSettings& Get();
     /// Forgets the live settings; the next Get reads the file again.
     static void Reset();
-    /// Settings from `path`; problems are logged with the file and the JSON path, and the
-    /// defaults stay where a value is missing or wrong.
-    static PhysicsSettings Load(const std::string& path);
+    /// Settings from `path`; problems name the file and the JSON path and are logged, or collected
+    /// in `problems` when given (the content check); the defaults stay where a value is missing or wrong.
+    static PhysicsSettings Load(const std::string& path, std::vector<std::string>* problems = nullptr);
 
     Vector3 gravity{0.f, -9.81f, 0.f};
     /// Whether queries hit trigger colliders unless they say otherwise.

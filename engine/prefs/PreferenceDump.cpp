@@ -1,11 +1,13 @@
 #include "engine/prefs/PreferenceDump.h"
 
 #include "engine/prefs/PreferenceFile.h"
+#include "engine/prefs/PreferenceStorageError.h"
 
 #include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 
 namespace engine {
 
@@ -37,8 +39,23 @@ std::string PreferenceDump::ToJson(const std::vector<std::pair<std::string, Pref
     return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string PreferenceDump::Dump(const std::string& dataDirectory) {
-    return ToJson(PreferenceFile::OpenOrRecover(dataDirectory)->ReadAll());
+PreferenceDump::Result PreferenceDump::Dump(const std::string& dataDirectory) {
+    namespace fs = std::filesystem;
+    const std::string path = PreferenceFile::PathIn(dataDirectory);
+    std::error_code ec;
+    const auto status = fs::symlink_status(path, ec);
+    if (!fs::exists(status)) return {true, ToJson({})};
+    if (!fs::is_regular_file(status))
+        return {false, path + " cannot be read: " +
+                           (fs::is_symlink(status) ? "it is a symbolic link" : "it is not a file")};
+    auto opened = PreferenceDatabase::OpenFile(path, PreferenceDatabase::Access::ReadOnly);
+    if (opened.problem != PreferenceDatabase::Problem::None)
+        return {false, path + " cannot be read: " + opened.reason};
+    try {
+        return {true, ToJson(opened.database->ReadAll())};
+    } catch (const PreferenceStorageError& e) {
+        return {false, e.what()};
+    }
 }
 
 } // namespace engine

@@ -66,9 +66,38 @@ std::unique_ptr<PreferenceDatabase> InMemory(const std::string& why) {
     return PreferenceDatabase::OpenMemory();
 }
 
-void Import(PreferenceDatabase& into, const std::vector<std::pair<std::string, PreferenceValue>>& entries) {
-    for (const auto& [key, value] : entries)
-        into.Write(key, value);
+/// Copies `rows` into `into`, or into a store in memory when `into` cannot take them.
+std::unique_ptr<PreferenceDatabase> WithRows(std::unique_ptr<PreferenceDatabase> into,
+                                             const std::vector<PreferenceDatabase::RawRow>& rows) {
+    try {
+        for (const auto& row : rows)
+            into->WriteRaw(row);
+    } catch (const PreferenceStorageError&) {
+        into = InMemory("cannot copy the saved values into " + into->path());
+        for (const auto& row : rows)
+            into->WriteRaw(row);
+    }
+    return into;
+}
+
+/// Why SQLite must not open `path` at all, or nothing: through a symbolic link it would read and
+/// write the target, and anything but a plain file is no database.
+std::optional<std::string> NotAPlainFile(const fs::path& path) {
+    std::error_code ec;
+    const auto status = fs::symlink_status(path, ec);
+    if (fs::is_symlink(status)) return path.string() + " is a symbolic link";
+    if (fs::exists(status) && !fs::is_regular_file(status)) return path.string() + " is not a file";
+    return std::nullopt;
+}
+
+/// The log and its index are opened by name too; anything else there is a passing problem of SQLite's.
+std::optional<std::string> NotPlainFiles(const fs::path& database) {
+    if (auto why = NotAPlainFile(database)) return why;
+    std::error_code ec;
+    for (const char* suffix : CompanionSuffixes)
+        if (fs::is_symlink(fs::symlink_status(database.string() + suffix, ec)))
+            return database.string() + suffix + " is a symbolic link";
+    return std::nullopt;
 }
 
 } // namespace
@@ -78,51 +107,63 @@ std::string PreferenceFile::PathIn(const std::string& dataDirectory) {
 }
 
 std::unique_ptr<PreferenceDatabase> PreferenceFile::OpenOrRecover(const std::string& dataDirectory) {
+    using Problem = PreferenceDatabase::Problem;
     std::error_code ec;
     fs::create_directories(dataDirectory, ec);
     if (ec) return InMemory("cannot create the data directory " + dataDirectory + " (" + ec.message() + ")");
 
     const fs::path path = PathIn(dataDirectory);
-    auto opened = PreferenceDatabase::OpenFile(path);
-    if (opened.problem == PreferenceDatabase::Problem::None) return std::move(opened.database);
-    if (opened.problem == PreferenceDatabase::Problem::Busy)
-        return InMemory(path.string() + " is locked by another process (" + opened.reason +
-                        "); the file is left as it is");
+    PreferenceDatabase::OpenResult opened;
+    if (auto why = NotPlainFiles(path)) {
+        opened.problem = Problem::Corrupt;
+        opened.reason = *why;
+    } else {
+        if (fs::exists(path, ec) && fs::file_size(path, ec) == 0 && !ec)
+            Log::Warning("Preferences: {} is empty (0 bytes): starting with no preferences", path.string());
+        opened = PreferenceDatabase::OpenFile(path);
+    }
+    if (opened.problem == Problem::None) return std::move(opened.database);
 
-    std::vector<std::pair<std::string, PreferenceValue>> saved;
-    if (opened.problem == PreferenceDatabase::Problem::ReadOnly) {
-        try {
-            saved = opened.database->ReadAll();
-        } catch (const PreferenceStorageError&) {
-            saved.clear(); // already logged; the file is moved aside all the same
-        }
-        opened.database.reset();
+    // A passing failure or another process's lock: the file stays exactly as it is, and the values
+    // that can be read keep this run going in memory; the next start tries the file again.
+    if (opened.problem == Problem::Busy || opened.problem == Problem::Unavailable) {
+        const auto salvage = PreferenceDatabase::SalvageFile(path);
+        const std::string what =
+            opened.problem == Problem::Busy ? " is locked by another process (" : " cannot be opened now (";
+        return WithRows(InMemory(path.string() + what + opened.reason + "); the file is left as it is, " +
+                                 std::to_string(salvage.rows.size()) + " values were read from it"),
+                        salvage.rows);
     }
 
+    // Read-only or proven broken: what can still be read is saved, then the file moves aside. Nothing
+    // is read through a link.
+    const bool link = fs::is_symlink(fs::symlink_status(path, ec));
+    bool linkedCompanion = false;
+    for (const char* suffix : CompanionSuffixes)
+        linkedCompanion = linkedCompanion || fs::is_symlink(fs::symlink_status(path.string() + suffix, ec));
+    opened.database.reset();
+    PreferenceDatabase::Salvage salvage;
+    if (!link && fs::is_regular_file(path, ec))
+        salvage = PreferenceDatabase::SalvageFile(path, linkedCompanion);
     if (AnyFileExists(path)) {
         std::string reason;
         const auto aside = MoveAside(path, reason);
         if (!aside)
-            return InMemory("cannot use " + path.string() + " (" + opened.reason + ") nor move it aside (" +
-                            reason + ")");
+            return WithRows(InMemory("cannot use " + path.string() + " (" + opened.reason +
+                                     ") nor move it aside (" + reason + ")"),
+                            salvage.rows);
         Log::Error("Preferences: {} cannot be used ({}); moved aside to {}, starting a fresh store",
                    path.string(), opened.reason, aside->string());
     }
+    if (!salvage.rows.empty())
+        Log::Info("Preferences: copied {} values from the file moved aside", salvage.rows.size());
+    if (!link && !salvage.lost.empty())
+        Log::Error("Preferences: could not save {} of the file moved aside", salvage.lost);
 
     auto fresh = PreferenceDatabase::OpenFile(path);
-    std::unique_ptr<PreferenceDatabase> store;
-    if (fresh.problem == PreferenceDatabase::Problem::None)
-        store = std::move(fresh.database);
-    else
-        store = InMemory("cannot create " + path.string() + " (" + fresh.reason + ")");
-    try {
-        Import(*store, saved);
-    } catch (const PreferenceStorageError&) {
-        store = PreferenceDatabase::OpenMemory();
-        Import(*store, saved);
-    }
-    if (!saved.empty()) Log::Info("Preferences: copied {} values from the read-only file", saved.size());
-    return store;
+    if (fresh.problem != Problem::None)
+        return WithRows(InMemory("cannot create " + path.string() + " (" + fresh.reason + ")"), salvage.rows);
+    return WithRows(std::move(fresh.database), salvage.rows);
 }
 
 } // namespace engine

@@ -15,15 +15,17 @@ public:
     /// The path of the database in `dataDirectory`.
     static std::string PathIn(const std::string& dataDirectory);
 
-    /// Opens the store of `dataDirectory`; never fails, so the game always starts:
-    /// - a file that cannot be opened, is not a database or fails its integrity check is renamed
-    ///   to "preferences.corrupt-<UTC time>.db" (with its log) and a fresh one is made;
-    /// - an intact but read-only file is renamed the same way and its pairs are copied into the
-    ///   fresh one;
-    /// - a file locked by another process is left alone;
-    /// - when no usable file can be had (the directory is not writable, the file is locked) the
-    ///   store lives in memory for this run.
-    /// Each of these is logged as an error.
+    /// Opens the store of `dataDirectory`; never fails, so the game always starts. Each of these is
+    /// logged as an error:
+    /// - a file SQLite proves broken (not a database, malformed, failed check, foreign schema), a
+    ///   read-only file, a symbolic link or anything but a plain file is renamed, with its log, to
+    ///   "preferences.corrupt-<UTC time>.db" and a fresh one is made, holding every row that could
+    ///   still be read from the old one (nothing is read through a link);
+    /// - any other failure (locked by another process, no file handles left, disk full, I/O error)
+    ///   leaves the file exactly as it is: this run keeps, in memory, the rows that could be read,
+    ///   and the next start tries the file again;
+    /// - when no usable file can be had at all the store lives in memory for this run.
+    /// A 0-byte file is used as a new store, with a warning.
     static std::unique_ptr<PreferenceDatabase> OpenOrRecover(const std::string& dataDirectory);
 };
 

@@ -5,9 +5,9 @@
 
 namespace engine {
 
-/// The preference store could not read or write its database while the game was running (disk
-/// full, I/O error, the file taken away). Game code does not catch it: a failed write must not look
-/// like a success.
+/// A preference database could not be read or written (disk full, I/O error, the file locked or
+/// taken away). Thrown by PreferenceDatabase; PreferenceStore catches it and holds the change, so
+/// game code never sees it.
 class PreferenceStorageError : public std::runtime_error {
 public:
     explicit PreferenceStorageError(const std::string& what) : std::runtime_error(what) {}

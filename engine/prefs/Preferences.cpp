@@ -4,6 +4,7 @@
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/PreferenceDatabase.h"
 #include "engine/prefs/PreferenceFile.h"
+#include "engine/prefs/PreferenceStore.h"
 
 #include <memory>
 
@@ -11,18 +12,19 @@ namespace engine {
 
 namespace {
 
-std::unique_ptr<PreferenceDatabase>& Current() {
-    static std::unique_ptr<PreferenceDatabase> database;
-    return database;
+std::unique_ptr<PreferenceStore>& Current() {
+    static std::unique_ptr<PreferenceStore> store;
+    return store;
 }
 
-PreferenceDatabase& Store() {
-    auto& database = Current();
-    if (!database) {
+PreferenceStore& Store() {
+    auto& store = Current();
+    if (!store) {
         const std::string& configured = Application::persistentDataPath();
-        database = PreferenceFile::OpenOrRecover(configured.empty() ? DataDirectory::Resolve() : configured);
+        store = std::make_unique<PreferenceStore>(
+            PreferenceFile::OpenOrRecover(configured.empty() ? DataDirectory::Resolve() : configured));
     }
-    return *database;
+    return *store;
 }
 
 template <class T> T ReadAs(std::string_view key, T defaultValue) {
@@ -71,7 +73,7 @@ void Preferences::DeleteAll() {
 }
 
 void Preferences::Save() {
-    Store().Checkpoint();
+    Store().Save();
 }
 
 std::vector<std::pair<std::string, PreferenceValue>> Preferences::Entries() {
@@ -80,12 +82,12 @@ std::vector<std::pair<std::string, PreferenceValue>> Preferences::Entries() {
 
 void Preferences::Open(const std::string& dataDirectory) {
     Close();
-    Current() = PreferenceFile::OpenOrRecover(dataDirectory);
+    Current() = std::make_unique<PreferenceStore>(PreferenceFile::OpenOrRecover(dataDirectory));
 }
 
 void Preferences::OpenInMemory() {
     Close();
-    Current() = PreferenceDatabase::OpenMemory();
+    Current() = std::make_unique<PreferenceStore>(PreferenceDatabase::OpenMemory());
 }
 
 void Preferences::Close() {
@@ -97,7 +99,11 @@ bool Preferences::isOpen() {
 }
 
 std::string Preferences::databasePath() {
-    return Current() ? Current()->path() : std::string();
+    return Current() ? Current()->database().path() : std::string();
+}
+
+std::size_t Preferences::heldChanges() {
+    return Current() ? Current()->heldCount() : 0;
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/prefs/PreferenceValue.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,8 +19,9 @@ namespace engine {
 /// kept as NaN.
 ///
 /// The store opens itself on first use in Application::persistentDataPath(), else in
-/// DataDirectory::Resolve(); opening never fails (see PreferenceFile::OpenOrRecover). Once open, a
-/// failed read or write is logged and throws PreferenceStorageError. Main thread only.
+/// DataDirectory::Resolve(); opening never fails (see PreferenceFile::OpenOrRecover). Once open, no
+/// call throws: a write that cannot reach the file is logged, kept in memory and written again at
+/// the next change or Save (see PreferenceStore). Main thread only.
 class Preferences {
 public:
     static void SetInt(std::string_view key, std::int32_t value);
@@ -31,7 +33,8 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
-    /// Flushes the store to the database file (a checkpoint of the write-ahead log).
+    /// Writes the changes held in memory, then flushes the store to the database file (a checkpoint
+    /// of the write-ahead log).
     static void Save();
     /// Every stored pair, ordered by key.
     static std::vector<std::pair<std::string, PreferenceValue>> Entries();
@@ -45,6 +48,8 @@ public:
     static bool isOpen();
     /// The open database file; empty when closed or in memory.
     static std::string databasePath();
+    /// How many changes wait in memory for the file to take them (0 when all are written).
+    static std::size_t heldChanges();
 };
 
 } // namespace engine

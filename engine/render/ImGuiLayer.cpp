@@ -1,53 +1,34 @@
 #include "engine/render/ImGuiLayer.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/render/Gl.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/Window.h"
 
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+#include <imgui_internal.h> // ImTextCharFromUtf8
 
 #include <algorithm>
 #include <cfloat>
-#include <filesystem>
-#include <vector>
+#include <cstdint>
 
 namespace engine {
 
 namespace {
 
-constexpr const char* RegularFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* BoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 constexpr float BakedSizes[] = {16.f, 32.f, 64.f};
 constexpr int BakedSizeCount = static_cast<int>(sizeof(BakedSizes) / sizeof(BakedSizes[0]));
 
-// Scripts that player names and the screens may use and that DejaVu Sans covers; characters
-// outside these show ImGui's fallback glyph instead of garbage.
-constexpr ImWchar GlyphRanges[] = {
-    0x0020, 0x024F, // Latin, Latin-1 Supplement, Latin Extended-A and -B
-    0x0370, 0x03FF, // Greek
-    0x0400, 0x04FF, // Cyrillic
-    0x0590, 0x05FF, // Hebrew
-    0x0600, 0x06FF, // Arabic
-    0x2000, 0x206F, // General Punctuation
-    0x20A0, 0x20CF, // Currency Symbols
-    0x2190, 0x21FF, // Arrows
-    0x25A0, 0x25FF, // Geometric Shapes
-    0x2600, 0x26FF, // Miscellaneous Symbols (stars, hearts)
-    0xFFFD, 0xFFFD, // replacement character
-    0,
-};
-
 struct LayerState {
     ImGuiContext* context = nullptr;
-    std::vector<ImFont*> regular; // one per baked size, ascending
-    std::vector<ImFont*> bold;
-    bool fallbackFont = false;
+    GlyphAtlas glyphs;
     bool frameOpen = false;
     bool backendsReady = false;
+    GLuint atlasTexture = 0; // ours, not the backend's
     int eventListener = 0;
 };
 
@@ -56,15 +37,37 @@ LayerState& State() {
     return state;
 }
 
-ImFont* AddFont(ImFontAtlas& atlas, const char* path, float size, bool& fallback) {
-    ImFontConfig config;
-    config.OversampleH = 2;
-    config.OversampleV = 1;
-    if (!fallback && std::filesystem::exists(path))
-        if (ImFont* font = atlas.AddFontFromFileTTF(path, size, &config, GlyphRanges)) return font;
-    fallback = true;
-    config.SizePixels = size;
-    return atlas.AddFontDefault(&config);
+/// Replaces the atlas texture with one of its coverage alone, a quarter of ImGui's white RGBA copy:
+/// the swizzle reads it back as (1, 1, 1, coverage), the same texels. Then the CPU pixels go; the
+/// atlas keeps only the glyph metrics.
+void UploadGlyphs(LayerState& s) {
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    if (s.atlasTexture) glDeleteTextures(1, &s.atlasTexture);
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGenTextures(1, &s.atlasTexture);
+    glBindTexture(GL_TEXTURE_2D, s.atlasTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(s.atlasTexture)));
+    atlas.ClearTexData();
+}
+
+/// Builds the atlas again with the characters texts asked for and, with a window, uploads it.
+void RebuildGlyphs(LayerState& s) {
+    s.glyphs.BuildPending();
+    if (s.backendsReady)
+        UploadGlyphs(s);
+    else
+        ImGui::GetIO().Fonts->ClearTexData();
 }
 
 /// Opens the ImGui frame before the UI draws (order 150).
@@ -73,6 +76,8 @@ public:
     void Render() override {
         LayerState& s = State();
         if (s.frameOpen) ImGui::EndFrame();
+        // The atlas cannot change inside a frame; characters asked for in the last one join it now.
+        if (s.glyphs.hasPending()) RebuildGlyphs(s);
         ImGuiIO& io = ImGui::GetIO();
         if (s.backendsReady) {
             ImGui_ImplOpenGL3_NewFrame();
@@ -130,18 +135,10 @@ void ImGuiLayer::EnsureContext() {
     io.DisplaySize = ImVec2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
     ImGui::StyleColorsDark();
 
-    ImFontAtlas& atlas = *io.Fonts;
-    atlas.TexDesiredWidth = 2048;
-    for (float size : BakedSizes)
-        s.regular.push_back(AddFont(atlas, RegularFontPath, size, s.fallbackFont));
-    for (float size : BakedSizes)
-        s.bold.push_back(AddFont(atlas, BoldFontPath, size, s.fallbackFont));
-    io.FontDefault = s.regular.front();
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    // Builds the atlas on the CPU; the OpenGL backend uploads it when a window exists.
-    atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
-    if (s.fallbackFont) Log::Warning("DejaVu Sans not found: text uses ImGui's built-in font");
+    s.glyphs.Create(*io.Fonts, BakedSizes, BakedSizeCount);
+    io.FontDefault = s.glyphs.font(0, false);
+    // Headless runs measure and lay out text from the glyph metrics alone.
+    io.Fonts->ClearTexData();
 
     Engine::AddSystem(&frameBegin, FrameBeginOrder);
     Engine::AddSystem(&present, PresentOrder);
@@ -157,14 +154,32 @@ bool ImGuiLayer::frameOpen() {
 
 ImFont* ImGuiLayer::FontForSize(float pixelSize, bool bold) {
     EnsureContext();
-    const std::vector<ImFont*>& fonts = bold ? State().bold : State().regular;
+    const GlyphAtlas& glyphs = State().glyphs;
     for (int i = 0; i < BakedSizeCount; ++i)
-        if (BakedSizes[i] >= pixelSize) return fonts[i];
-    return fonts.back();
+        if (BakedSizes[i] >= pixelSize) return glyphs.font(i, bold);
+    return glyphs.largest(bold);
+}
+
+const ImFontGlyph* ImGuiLayer::FindGlyph(ImFont* font, char32_t c) {
+    LayerState& s = State();
+    const ImFontGlyph* glyph = s.glyphs.Find(font, c);
+    if (!s.glyphs.hasPending() || s.frameOpen) return glyph;
+    RebuildGlyphs(s);
+    return s.glyphs.Find(font, c);
+}
+
+int ImGuiLayer::atlasGeneration() {
+    EnsureContext();
+    return State().glyphs.generation();
 }
 
 ImVec2 ImGuiLayer::CalcTextSize(std::string_view text, float pixelSize, float wrapWidth, bool bold) {
     ImFont* font = FontForSize(pixelSize, bold);
+    for (const char *at = text.data(), *end = text.data() + text.size(); at < end;) {
+        unsigned int c = 0;
+        at += ImTextCharFromUtf8(&c, at, end);
+        FindGlyph(font, c);
+    }
     return font->CalcTextSizeA(pixelSize, FLT_MAX, wrapWidth, text.data(), text.data() + text.size());
 }
 
@@ -175,7 +190,7 @@ const float* ImGuiLayer::bakedSizes(int& count) {
 
 bool ImGuiLayer::usingFallbackFont() {
     EnsureContext();
-    return State().fallbackFont;
+    return State().glyphs.usingFallbackFont();
 }
 
 void ImGuiLayer::AttachWindow(SDL_Window* window, void* glContext) {
@@ -184,6 +199,10 @@ void ImGuiLayer::AttachWindow(SDL_Window* window, void* glContext) {
     if (s.backendsReady) return;
     ImGui_ImplSDL2_InitForOpenGL(window, glContext);
     ImGui_ImplOpenGL3_Init("#version 330 core");
+    // The backend's shaders now (it would make them at its first frame), its atlas texture ours.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    UploadGlyphs(s);
     s.backendsReady = true;
     s.eventListener =
         Window::AddEventListener([](const SDL_Event& event) { ImGui_ImplSDL2_ProcessEvent(&event); });
@@ -200,6 +219,9 @@ void ImGuiLayer::DetachWindow() {
     s.eventListener = 0;
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
+    glDeleteTextures(1, &s.atlasTexture);
+    s.atlasTexture = 0;
+    ImGui::GetIO().Fonts->SetTexID(nullptr);
     s.backendsReady = false;
 }
 

@@ -3,6 +3,7 @@
 #include <string_view>
 
 struct ImFont;
+struct ImFontGlyph;
 struct ImVec2;
 struct SDL_Window;
 
@@ -21,7 +22,8 @@ public:
     static constexpr int PresentOrder = 1000;
 
     /// Makes the context and the fonts once per process (DejaVu Sans regular and bold at a few pixel
-    /// sizes; ImGui's own font when the file is missing) and joins the frame loop. Safe to call
+    /// sizes, holding the characters texts have asked for; ImGui's own font when the file is
+    /// missing) and joins the frame loop. Safe to call
     /// any number of times, with or without a window.
     static void EnsureContext();
     static bool hasContext();
@@ -32,6 +34,11 @@ public:
     /// else the largest). Pass `pixelSize` itself to ImDrawList::AddText; never null after
     /// EnsureContext.
     static ImFont* FontForSize(float pixelSize, bool bold = false);
+    /// The glyph of `c` in `font`; never null. A character the atlas does not hold yet is added:
+    /// at once outside an ImGui frame, else before the next frame (ImGui's fallback glyph until then).
+    static const ImFontGlyph* FindGlyph(ImFont* font, char32_t c);
+    /// Counts the atlas's builds; text laid out with an older atlas should be laid out again.
+    static int atlasGeneration();
     /// Size in pixels of UTF-8 `text` at `pixelSize`; lines wrap at `wrapWidth` when it is > 0.
     static ImVec2 CalcTextSize(std::string_view text, float pixelSize, float wrapWidth = 0.f,
                                bool bold = false);

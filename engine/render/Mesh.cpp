@@ -21,6 +21,11 @@ void Mesh::MarkChanged() {
     bounds_ = Bounds{};
     for (const Vector3& v : vertices)
         bounds_.Encapsulate(v);
+    for (MeshPiece& piece : pieces) {
+        piece.bounds = Bounds{};
+        for (std::uint32_t i = piece.indexStart; i < piece.indexStart + piece.indexCount; ++i)
+            piece.bounds.Encapsulate(vertices[indices[i]]);
+    }
     ++version_;
 }
 

@@ -17,6 +17,14 @@ struct SubMesh {
     std::uint32_t indexCount = 0;
 };
 
+/// A run of the index list inside one sub-mesh that the renderer leaves out on its own when it is
+/// out of view: most of a large mesh such as the sea is off screen or behind the camera.
+struct MeshPiece {
+    std::uint32_t indexStart = 0;
+    std::uint32_t indexCount = 0;
+    Bounds bounds; // of its vertices, refreshed by MarkChanged
+};
+
 /// Triangles with normals and texture coordinates in the object's own space. Front faces follow
 /// the world's left-handed numbers: cross(b - a, c - a) points out of the surface.
 class Mesh {
@@ -32,6 +40,9 @@ public:
     std::vector<std::uint32_t> indices;
     /// Empty means one sub-mesh over every index.
     std::vector<SubMesh> subMeshes;
+    /// Empty means the mesh is culled whole. Otherwise the pieces of a sub-mesh follow each other
+    /// and cover all of it; a sub-mesh without pieces is culled whole.
+    std::vector<MeshPiece> pieces;
 
     /// What made it: the primitive's description for content ("box", {"primitive": ...}), or null
     /// for meshes built in code.

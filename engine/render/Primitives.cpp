@@ -14,6 +14,9 @@ namespace engine {
 namespace {
 
 constexpr float Pi = 3.14159265358979f;
+// Cells per side of a plane's culling tile: 512 triangles, small against a sea, large enough that
+// a tile costs the renderer far less than drawing it.
+constexpr int PlaneTileCells = 16;
 
 /// Appends vertices and triangles; every triangle is wound so that its face points the way its
 /// vertex normals do, which keeps all primitives consistent with the front-face rule of Mesh.
@@ -40,6 +43,12 @@ public:
         Triangle(a, c, d);
     }
     void BeginSubMesh() { start_ = static_cast<std::uint32_t>(mesh_.indices.size()); }
+    void BeginPiece() { pieceStart_ = static_cast<std::uint32_t>(mesh_.indices.size()); }
+    void EndPiece() {
+        const auto end = static_cast<std::uint32_t>(mesh_.indices.size());
+        mesh_.pieces.push_back({pieceStart_, end - pieceStart_, {}});
+    }
+    void ClearPieces() { mesh_.pieces.clear(); }
     void EndSubMesh() {
         const auto end = static_cast<std::uint32_t>(mesh_.indices.size());
         mesh_.subMeshes.push_back({start_, end - start_});
@@ -48,6 +57,7 @@ public:
 private:
     Mesh& mesh_;
     std::uint32_t start_ = 0;
+    std::uint32_t pieceStart_ = 0;
 };
 
 /// Horizontal unit direction at `degrees` from +z toward +x.
@@ -183,12 +193,21 @@ void BuildPlane(Builder& b, const PrimitiveDesc& d) {
             const float u = float(ix) / n, v = float(iz) / n;
             grid.push_back(b.Vertex({(u - 0.5f) * sx, 0.f, (v - 0.5f) * sz}, Vec3::up, {u, v}));
         }
-    for (int iz = 0; iz < n; ++iz)
-        for (int ix = 0; ix < n; ++ix) {
-            const auto a = grid[iz * (n + 1) + ix];
-            b.Quad(a, a + 1, a + 1 + (n + 1), a + (n + 1));
+    // Square tiles of cells one after the other, each a piece the renderer culls on its own: a
+    // sea of 150 × 150 cells is mostly out of view.
+    for (int tz = 0; tz < n; tz += PlaneTileCells)
+        for (int tx = 0; tx < n; tx += PlaneTileCells) {
+            b.BeginPiece();
+            for (int iz = tz; iz < std::min(n, tz + PlaneTileCells); ++iz)
+                for (int ix = tx; ix < std::min(n, tx + PlaneTileCells); ++ix) {
+                    const auto a = grid[iz * (n + 1) + ix];
+                    b.Quad(a, a + 1, a + 1 + (n + 1), a + (n + 1));
+                }
+            b.EndPiece();
         }
     b.EndSubMesh();
+    // A plane of one tile is culled whole.
+    if (n <= PlaneTileCells) b.ClearPieces();
 }
 
 void BuildQuad(Builder& b) {
@@ -458,7 +477,10 @@ MeshHandle ReadPrimitive(const nlohmann::json& value, std::string& error) {
     }
     PrimitiveDesc d = PrimitiveDesc::Of(type);
     const std::vector<std::string_view> allowed = ParametersOf(type);
-    for (const auto& [key, v] : value.items()) {
+    for (const auto& item : value.items()) {
+        // Named, not bound: the checks below capture them, which structured bindings cannot be in C++20.
+        const std::string& key = item.key();
+        const nlohmann::json& v = item.value();
         if (key == "primitive") continue;
         if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
             std::string known;

@@ -36,8 +36,43 @@ int ShaderRank(const Material& m) {
 }
 
 bool SameBatch(const DrawItem& a, const DrawItem& b) {
-    if (a.mesh != b.mesh || a.subMesh != b.subMesh || a.material->shader != b.material->shader) return false;
+    if (a.mesh != b.mesh || a.subMesh != b.subMesh || a.indexStart != b.indexStart ||
+        a.indexCount != b.indexCount || a.material->shader != b.material->shader)
+        return false;
     return a.material->shader != ShaderKind::Water || a.material == b.material;
+}
+
+/// Appends `item` for the pieces of `sub` in view, each run of neighbouring pieces as one item, or
+/// whole when the sub-mesh has no pieces.
+template <typename Visible>
+void AppendInView(std::vector<DrawItem>& out, DrawItem item, const SubMesh& sub,
+                  const std::vector<MeshPiece>& pieces, const Visible& visible) {
+    bool hasPieces = false;
+    std::uint32_t runStart = 0, runEnd = 0;
+    auto endRun = [&] {
+        if (runEnd > runStart) {
+            item.indexStart = runStart;
+            item.indexCount = runEnd - runStart;
+            out.push_back(item);
+        }
+        runStart = runEnd = 0;
+    };
+    for (const MeshPiece& piece : pieces) {
+        if (piece.indexStart < sub.indexStart || piece.indexStart >= sub.indexStart + sub.indexCount)
+            continue;
+        hasPieces = true;
+        if (!visible(piece.bounds)) {
+            endRun();
+            continue;
+        }
+        if (runEnd != piece.indexStart) {
+            endRun();
+            runStart = piece.indexStart;
+        }
+        runEnd = piece.indexStart + piece.indexCount;
+    }
+    endRun();
+    if (!hasPieces) out.push_back(item);
 }
 
 } // namespace
@@ -55,15 +90,22 @@ void RenderQueue::Build(const Camera& camera) {
         const Mesh* mesh = renderer->mesh();
         if (!mesh || mesh->indices.empty()) continue;
         const Matrix4& model = renderer->transform().localToWorldMatrix();
-        const Bounds& local = mesh->bounds();
-        const Vector3 centre(model * Vector4(local.center(), 1.f));
         const float scale = std::max(
             {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
-        const float radius = glm::length(local.size()) * 0.5f * scale;
-        if (!frustum.SphereVisible(centre, radius)) {
+        // Water moves its vertices up and down by up to its wave height, in world space.
+        float waves = 0.f;
+        for (int m = 0; m < renderer->materialCount(); ++m)
+            if (const Material& material = renderer->sharedMaterial(m); material.shader == ShaderKind::Water)
+                waves = std::max(waves, std::abs(material.waveHeight));
+        auto visible = [&](const Bounds& local) {
+            const Vector3 centre(model * Vector4(local.center(), 1.f));
+            return frustum.SphereVisible(centre, glm::length(local.size()) * 0.5f * scale + waves);
+        };
+        if (!visible(mesh->bounds())) {
             ++culled_;
             continue;
         }
+        const Vector3 centre(model * Vector4(mesh->bounds().center(), 1.f));
         const float depth = (view * Vector4(centre, 1.f)).z;
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
             const int materialIndex = std::min(s, std::max(0, renderer->materialCount() - 1));
@@ -74,7 +116,10 @@ void RenderQueue::Build(const Camera& camera) {
             item.model = model;
             item.depth = depth;
             item.sortingOrder = renderer->sortingOrder;
-            scratch_.push_back(item);
+            const SubMesh sub = mesh->GetSubMesh(s);
+            item.indexStart = sub.indexStart;
+            item.indexCount = sub.indexCount;
+            AppendInView(scratch_, item, sub, mesh->pieces, visible);
         }
     }
 
@@ -91,8 +136,8 @@ void RenderQueue::Build(const Camera& camera) {
             if (a.depth != b.depth) return a.depth > b.depth;
             return ia < ib;
         }
-        return std::make_tuple(ShaderRank(*a.material), a.mesh, a.subMesh, a.material, ia) <
-               std::make_tuple(ShaderRank(*b.material), b.mesh, b.subMesh, b.material, ib);
+        return std::make_tuple(ShaderRank(*a.material), a.mesh, a.subMesh, a.indexStart, a.material, ia) <
+               std::make_tuple(ShaderRank(*b.material), b.mesh, b.subMesh, b.indexStart, b.material, ib);
     });
     items_.clear();
     for (int i : order_)
@@ -101,11 +146,13 @@ void RenderQueue::Build(const Camera& camera) {
     for (int i = 0; i < static_cast<int>(items_.size()); ++i) {
         const DrawItem& item = items_[i];
         if (item.material->transparent) {
-            transparent_.push_back({item.mesh, item.subMesh, item.material, i, 1});
+            transparent_.push_back(
+                {item.mesh, item.subMesh, item.indexStart, item.indexCount, item.material, i, 1});
         } else if (!opaque_.empty() && SameBatch(items_[opaque_.back().first], item)) {
             ++opaque_.back().count;
         } else {
-            opaque_.push_back({item.mesh, item.subMesh, item.material, i, 1});
+            opaque_.push_back(
+                {item.mesh, item.subMesh, item.indexStart, item.indexCount, item.material, i, 1});
         }
     }
 }

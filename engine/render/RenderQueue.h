@@ -3,6 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -14,6 +15,9 @@ class Mesh;
 struct DrawItem {
     const Mesh* mesh = nullptr;
     int subMesh = 0;
+    /// The indices to draw: the sub-mesh's, or the run of its pieces in view.
+    std::uint32_t indexStart = 0;
+    std::uint32_t indexCount = 0;
     const Material* material = nullptr;
     Matrix4 model{1.f};
     /// Distance in front of the camera (transparent surfaces draw farthest first).
@@ -26,13 +30,16 @@ struct DrawItem {
 struct DrawBatch {
     const Mesh* mesh = nullptr;
     int subMesh = 0;
+    std::uint32_t indexStart = 0;
+    std::uint32_t indexCount = 0;
     const Material* material = nullptr; // the first item's
     int first = 0;                      // index into items()
     int count = 0;
 };
 
 /// What one camera draws this frame, worked out on the CPU (and so testable headless): enabled mesh
-/// renderers on layers the camera does not draw, or outside its view, are left out, opaque items are sorted
+/// renderers on layers the camera does not draw, or outside its view, are left out (and so are the
+/// pieces of a large mesh that are out of view), opaque items are sorted
 /// by shader, mesh and sub-mesh and grouped into instanced batches, transparent ones are sorted back to
 /// front.
 class RenderQueue {

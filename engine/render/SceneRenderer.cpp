@@ -89,7 +89,8 @@ void SetFog(GlProgram& program) {
 void DrawSky(RendererState& s, const Camera& camera, const Matrix4& view, const Matrix4& projection) {
     const Material* sky = RenderSettings::skybox.get();
     if (!sky) return;
-    glDisable(GL_DEPTH_TEST);
+    // Drawn after the opaque meshes at the far plane, so only the pixels they left empty (depth
+    // still cleared to 1) run the sky's shader.
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     s.sky.Use();
@@ -102,7 +103,6 @@ void DrawSky(RendererState& s, const Camera& camera, const Matrix4& view, const 
     ++s.stats.drawCalls;
     ++s.stats.triangles;
     glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
 }
 
@@ -136,12 +136,11 @@ void DrawBatches(RendererState& s, const std::vector<DrawBatch>& batches) {
         glBindBuffer(GL_ARRAY_BUFFER, GpuMeshes::InstanceBuffer());
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instances.size() * sizeof(float)),
                      s.instances.data(), GL_STREAM_DRAW);
-        const SubMesh sub = batch.mesh->GetSubMesh(batch.subMesh);
-        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
-                                reinterpret_cast<const void*>(static_cast<std::size_t>(sub.indexStart) * 4),
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<std::size_t>(batch.indexStart) * 4),
                                 batch.count);
         ++s.stats.drawCalls;
-        s.stats.triangles += static_cast<int>(sub.indexCount / 3) * batch.count;
+        s.stats.triangles += static_cast<int>(batch.indexCount / 3) * batch.count;
         s.stats.meshesDrawn += batch.count;
     }
 }
@@ -222,7 +221,6 @@ void RenderCamera(RendererState& s, const Camera& camera) {
         const Color& c = camera.backgroundColor;
         glClearColor(c.r, c.g, c.b, 1.f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(s, camera, view, projection);
     }
 
     s.queue.Build(camera);
@@ -242,6 +240,7 @@ void RenderCamera(RendererState& s, const Camera& camera) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     DrawBatches(s, s.queue.opaqueBatches());
+    if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(s, camera, view, projection);
 
     glEnable(GL_BLEND);
     // Alpha accumulates toward 1 so the frame stays opaque where it is read back.

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/render/DebugOverlay.h"
+#include "engine/render/FramePacer.h"
 #include "engine/render/Gl.h"
 #include "engine/render/ImGuiLayer.h"
 #include "engine/render/SceneRenderer.h"
@@ -12,7 +13,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -29,7 +29,7 @@ struct WindowState {
     std::unique_ptr<Window> window;
     std::vector<Listener> listeners;
     int nextListenerId = 1;
-    std::chrono::steady_clock::time_point lastFrameEnd{};
+    FramePacer pacer;
 };
 
 WindowState& State() {
@@ -56,15 +56,9 @@ public:
         void EndFrame() override {
             if (!Window::Current()) return;
             // Holds the loop to the target frame rate when vsync does not (offscreen, Xvfb, no vsync).
-            const int fps = Application::targetFrameRate();
-            auto& last = State().lastFrameEnd;
-            const auto now = std::chrono::steady_clock::now();
-            if (fps > 0 && last != std::chrono::steady_clock::time_point{}) {
-                const auto frame = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                    std::chrono::duration<double>(1.0 / fps));
-                if (now - last < frame) std::this_thread::sleep_until(last + frame);
-            }
-            last = std::chrono::steady_clock::now();
+            const auto now = FramePacer::Clock::now();
+            const auto deadline = State().pacer.Deadline(now, Application::targetFrameRate());
+            if (deadline > now) std::this_thread::sleep_until(deadline);
         }
     };
     static Poll poll;
@@ -145,11 +139,12 @@ void Window::Destroy() {
     Engine::RemoveSystem(&WindowSystem::poll);
     Engine::RemoveSystem(&WindowSystem::swap);
     s.window.reset();
-    s.lastFrameEnd = {};
+    s.pacer.Reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 Window::~Window() {
+    if (lastFrameFence_) glDeleteSync(static_cast<GLsync>(lastFrameFence_));
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
 }
@@ -248,6 +243,16 @@ void Window::Swap() {
     for (auto& action : actions)
         action();
     SDL_GL_SwapWindow(window_);
+    // A swap need not wait for anything (SDL's offscreen driver swaps a pbuffer, which does
+    // nothing), and then a loop that is not held back queues frames, and their memory, without
+    // end. Waiting for the previous frame keeps at most one frame in flight, drawing beside the next.
+    if (lastFrameFence_) {
+        auto* fence = static_cast<GLsync>(lastFrameFence_);
+        constexpr GLuint64 OneSecond = 1'000'000'000;
+        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, OneSecond);
+        glDeleteSync(fence);
+    }
+    lastFrameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 std::string Window::videoDriver() const {

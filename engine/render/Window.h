@@ -86,6 +86,7 @@ private:
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
     std::vector<std::function<void()>> beforeSwap_;
+    void* lastFrameFence_ = nullptr; // GLsync of the frame before this one
 };
 
 } // namespace engine

@@ -14,17 +14,11 @@ ImFont* MetricsFont(bool bold) {
     return ImGuiLayer::FontForSize(sizes[count - 1], bold);
 }
 
-const ImFontGlyph* FindGlyph(ImFont* font, char32_t c) {
-    // The atlas holds 16-bit code points only; anything above falls back.
-    if (c > 0xFFFF) return font->FallbackGlyph;
-    return font->FindGlyph(static_cast<ImWchar>(c));
-}
-
 } // namespace
 
 float Font::Advance(char32_t c, float size, bool bold) {
     ImFont* font = MetricsFont(bold);
-    const ImFontGlyph* g = FindGlyph(font, c);
+    const ImFontGlyph* g = ImGuiLayer::FindGlyph(font, c);
     return g ? g->AdvanceX * size / font->FontSize : 0.f;
 }
 
@@ -36,7 +30,7 @@ float Font::Ascent(float size, bool bold) {
 GlyphQuad Font::Glyph(char32_t c, float pixelSize, float unitsPerPixel, bool bold) {
     GlyphQuad q;
     ImFont* font = ImGuiLayer::FontForSize(pixelSize, bold);
-    const ImFontGlyph* g = FindGlyph(font, c);
+    const ImFontGlyph* g = ImGuiLayer::FindGlyph(font, c);
     if (!g) return q;
     const float s = pixelSize / font->FontSize * unitsPerPixel;
     q.advance = g->AdvanceX * s;
@@ -47,6 +41,10 @@ GlyphQuad Font::Glyph(char32_t c, float pixelSize, float unitsPerPixel, bool bol
     q.ascent = font->Ascent * s;
     q.visible = g->Visible;
     return q;
+}
+
+int Font::atlasGeneration() {
+    return ImGuiLayer::atlasGeneration();
 }
 
 void* Font::atlasTexture() {

@@ -27,13 +27,24 @@ struct ManifestEntry {
     bool placeholder = false;
 };
 
-std::map<std::string, ManifestEntry> ReadManifest(const std::string& contentDir) {
+/// The manifest's entries; problems are logged, or collected in `problems` when given.
+std::map<std::string, ManifestEntry> ReadManifest(const std::string& contentDir,
+                                                  std::vector<std::string>* problems = nullptr) {
+    auto report = [&](const std::string& problem) {
+        if (problems)
+            problems->push_back(contentDir + "/" + problem);
+        else
+            Log::Error(problem);
+    };
     std::map<std::string, ManifestEntry> out;
     std::ifstream in(contentDir + "/sprites/manifest.json");
-    if (!in) return out;
+    if (!in) {
+        if (problems) report("sprites/manifest.json: file not found");
+        return out;
+    }
     const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object()) {
-        Log::Error("sprites/manifest.json: expected {\"sprites\": {...}}");
+        report("sprites/manifest.json: expected {\"sprites\": {...}}");
         return out;
     }
     for (const auto& [path, entry] : doc["sprites"].items()) {
@@ -47,8 +58,8 @@ std::map<std::string, ManifestEntry> ReadManifest(const std::string& contentDir)
             for (int i = 0; i < 4; ++i)
                 e.border[i] = entry["border"][static_cast<std::size_t>(i)].get<float>();
         else
-            Log::Error("sprites/manifest.json: \"" + path +
-                       "\" needs \"border\": [left, bottom, right, top]");
+            report("sprites/manifest.json: /sprites/" + path +
+                   ": needs \"border\": [left, bottom, right, top]");
         if (entry.is_object() && entry.contains("placeholder") && entry["placeholder"].is_boolean())
             e.placeholder = entry["placeholder"].get<bool>();
         out[path] = e;
@@ -100,6 +111,12 @@ std::shared_ptr<SpriteData> LoadFile(const std::string& contentDir, const std::s
 }
 
 } // namespace
+
+std::vector<std::string> Sprite::CheckManifest(const std::string& contentDirectory) {
+    std::vector<std::string> problems;
+    ReadManifest(contentDirectory, &problems);
+    return problems;
+}
 
 Sprite Sprite::Load(std::string_view path) {
     auto& cache = Cache();

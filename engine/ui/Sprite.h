@@ -37,6 +37,8 @@ public:
     /// A picture made in code (tests, generated pictures): `rgba` holds width × height pixels.
     static Sprite FromPixels(std::string path, int width, int height, std::vector<std::uint8_t> rgba,
                              Vector4 border = Vector4(0.f));
+    /// The problems of <content>/sprites/manifest.json (the content check).
+    static std::vector<std::string> CheckManifest(const std::string& contentDirectory);
     /// Forgets every loaded picture and the manifest (textures stay with the GL context).
     static void ClearCache();
 

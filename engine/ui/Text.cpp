@@ -55,11 +55,14 @@ const TextLayoutResult& Text::layout() const {
     const RectTransform* rt = rectTransform();
     const Rect r = rt ? rt->rect() : Rect{};
     const TextSettings s = Settings();
-    if (!cacheValid_ || cachedText_ != text || !(cachedSettings_ == s) || !(cachedRect_ == r)) {
+    const int generation = Font::atlasGeneration();
+    if (!cacheValid_ || cachedText_ != text || !(cachedSettings_ == s) || !(cachedRect_ == r) ||
+        cachedGeneration_ != generation) {
         cached_ = LayoutText(text, s, r);
         cachedText_ = text;
         cachedSettings_ = s;
         cachedRect_ = r;
+        cachedGeneration_ = generation;
         cacheValid_ = true;
     }
     return cached_;

@@ -61,6 +61,7 @@ private:
     mutable std::string cachedText_;
     mutable TextSettings cachedSettings_;
     mutable Rect cachedRect_;
+    mutable int cachedGeneration_ = 0; // of the font atlas
     mutable bool cacheValid_ = false;
     Caret caret_;
 };

@@ -10,8 +10,8 @@ namespace tarvix::common {
 
 /// Typed access to the engine's preference store. Booleans are integers (true 1, false 0; only 1
 /// reads as true); objects are their JSON text (nlohmann to_json / from_json of T). Nothing is
-/// cached: every call reads or writes the store. A failed write throws
-/// engine::PreferenceStorageError, which nothing here catches.
+/// cached: every call reads or writes the store, which never throws (a write the disk refuses is
+/// held in memory and written again later).
 class PrefStore {
 public:
     static void SetInt(std::string_view key, int value);

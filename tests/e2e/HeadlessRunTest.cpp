@@ -2,24 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class HeadlessRun : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("floatfall-e2e-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
-};
+class HeadlessRun : public testsupport::GameFolderTest {};
 
 } // namespace
 
@@ -30,6 +25,44 @@ TEST_F(HeadlessRun, RunsTheRequestedFramesAndExitsCleanly) {
     EXPECT_NE(run.output.find("10.00 s of game time"), std::string::npos) << run.output;
 }
 
-TEST_F(HeadlessRun, RejectsABadCommandLine) {
-    EXPECT_NE(testsupport::RunGame("--headless --frames -3", dir).exitCode, 0);
+TEST_F(HeadlessRun, RejectsABadCommandLineInOneLine) {
+    std::ofstream(dir / "a-file") << "not a folder";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"--frames -3", "--frames: cannot be negative: -3"},
+        {"--frames abc", "--frames: not a number: \"abc\""},
+        {"--frames 1e999", "--frames: not a number: \"1e999\""},
+        {"--data-dir ''", "--data-dir: needs a folder, not an empty path"},
+        {"--data-dir '" + (dir / "a-file").string() + "'",
+         "--data-dir: \"" + (dir / "a-file").string() + "\" is a file"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        SCOPED_TRACE(arguments);
+        const testsupport::GameRun run = testsupport::RunProgram(
+            testsupport::BuildOutput("app/floatfall"), "--headless " + arguments, testsupport::Display::None);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_EQ(run.output.substr(0, message.size()), message) << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    }
+}
+
+TEST_F(HeadlessRun, ZeroFramesRunsUntilQuit) {
+    // Still running when stopped from outside (124 is timeout's code for that).
+    const std::string game = testsupport::BuildOutput("app/floatfall").string();
+    const testsupport::GameRun run = testsupport::RunProgram(
+        "timeout", "3 '" + game + "' --headless --frames 0 --data-dir '" + dir.string() + "'",
+        testsupport::Display::None);
+    EXPECT_EQ(run.exitCode, 124) << run.output;
+}
+
+TEST_F(HeadlessRun, AWindowedRunWithoutADisplaySaysSo) {
+    const std::string game = testsupport::BuildOutput("app/floatfall").string();
+    const testsupport::GameRun run =
+        testsupport::RunProgram("env",
+                                "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" + game +
+                                    "' --frames 0 --demo --data-dir '" + dir.string() + "'",
+                                testsupport::Display::None);
+    EXPECT_NE(run.exitCode, 0);
+    if (!testsupport::LacksOpenGl(run)) {
+        EXPECT_NE(run.output.find("no display"), std::string::npos) << run.output;
+    }
 }

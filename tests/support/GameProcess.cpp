@@ -6,8 +6,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace testsupport {
+
+void GameFolderTest::SetUp() {
+    dir = std::filesystem::temp_directory_path() /
+          ("floatfall-run-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+}
+
+void GameFolderTest::TearDown() {
+    std::filesystem::remove_all(dir);
+}
 
 bool HasXvfb() {
     return std::system("command -v xvfb-run > /dev/null 2>&1") == 0;

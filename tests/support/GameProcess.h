@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -18,6 +20,14 @@ enum class Display {
     None,      // headless runs
     Offscreen, // SDL's offscreen video driver: a real GL context with no X server
     Xvfb,      // a real window on a virtual X server (xvfb-run)
+};
+
+/// A fresh folder per test for a run's data or content, named after the test and removed after it.
+class GameFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::filesystem::path dir;
 };
 
 /// Runs `program` with `arguments` (output of both streams captured) on `display`.

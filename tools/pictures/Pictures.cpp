@@ -258,6 +258,70 @@ std::vector<PictureSpec> InterfacePictures() {
     return out;
 }
 
+std::vector<PictureSpec> ArenaBadges() {
+    // Each badge: the arena's sky over water, and what makes the arena dangerous.
+    const auto badge = [](Raster& r, std::uint32_t skyTop, std::uint32_t skyBottom) {
+        const Shape frame = Circle({64.f, 64.f}, 56.f);
+        Outlined(r, frame, VerticalGradient(8.f, 120.f, Hex(skyTop), Hex(skyBottom)));
+        r.Fill(Intersect(frame, RoundedBox({64.f, 104.f}, {60.f, 22.f}, 0.f)),
+               VerticalGradient(82.f, 124.f, Hex(0x4FC3F7), Hex(0x1E88E5)));
+    };
+    const Rgba steel = Hex(0xDDE3EA), danger = Hex(0xF0473E);
+    std::vector<PictureSpec> out;
+    out.push_back(
+        {"arena_circle",
+         "arena badge: a round platform with a spinning blade",
+         128,
+         128,
+         {0, 0, 0, 0},
+         false,
+         [=](Raster& r) {
+             badge(r, 0x7FD3FF, 0xCDEBFA);
+             Outlined(r, Ellipse({64.f, 84.f}, {40.f, 14.f}), Hex(0xFFE08A), 4.f);
+             // The blade as the arena shows it: a red bar with white hazard stripes.
+             const Vec2 from{26.f, 58.f}, to{102.f, 70.f};
+             Outlined(r, Capsule(from, to, 6.f), danger, 4.f);
+             for (float t : {0.16f, 0.34f, 0.66f, 0.84f})
+                 r.Fill(Capsule(from + (to - from) * (t - 0.04f), from + (to - from) * (t + 0.04f), 4.f),
+                        White);
+             Outlined(r, Circle({64.f, 64.f}, 9.f), Hex(0x4A5060), 4.f);
+         }});
+    out.push_back({"arena_train",
+                   "arena badge: rails across platforms and a train",
+                   128,
+                   128,
+                   {0, 0, 0, 0},
+                   false,
+                   [=](Raster& r) {
+                       badge(r, 0xF08A5D, 0xFCE3C4);
+                       Outlined(r, RoundedBox({64.f, 92.f}, {46.f, 8.f}, 3.f), Hex(0xA1887F), 4.f);
+                       Outlined(r, RoundedBox({64.f, 60.f}, {28.f, 26.f}, 9.f), danger, 4.f);
+                       r.Fill(RoundedBox({64.f, 50.f}, {18.f, 8.f}, 3.f), Hex(0xBBDEFB));
+                       for (float x : {50.f, 78.f})
+                           Outlined(r, Circle({x, 76.f}, 5.f), Hex(0xFFE082), 3.f);
+                   }});
+    out.push_back(
+        {"arena_square",
+         "arena badge: a saw sweeping a square path",
+         128,
+         128,
+         {0, 0, 0, 0},
+         false,
+         [=](Raster& r) {
+             badge(r, 0xB39DDB, 0xE0D4F5);
+             r.Fill(Outline(RoundedBox({64.f, 64.f}, {32.f, 32.f}, 4.f), 5.f), Rgba(1.f, 1.f, 1.f, 0.8f));
+             Shape saw = Circle({96.f, 32.f}, 16.f);
+             for (int i = 0; i < 10; ++i) {
+                 const float a = static_cast<float>(i) * 36.f;
+                 saw = Union(saw, Polygon({Polar({96.f, 32.f}, 15.f, a - 14.f), Polar({96.f, 32.f}, 24.f, a),
+                                           Polar({96.f, 32.f}, 15.f, a + 14.f)}));
+             }
+             Outlined(r, saw, steel, 4.f);
+             r.Fill(Circle({96.f, 32.f}, 5.f), danger);
+         }});
+    return out;
+}
+
 std::vector<PictureSpec> PortraitPictures(const std::vector<std::string>& names) {
     // Background colours cycle through a bright palette so neighbouring portraits differ.
     static const std::uint32_t palette[] = {0x4FC3F7, 0xFF8A65, 0x81C784, 0xBA68C8, 0xFFD54F, 0x4DB6AC,

@@ -23,6 +23,8 @@ struct PictureSpec {
 
 /// The interface pictures: panels, buttons, icons, bars.
 std::vector<PictureSpec> InterfacePictures();
+/// The arena badges of the level-progress strip, one per kind of arena.
+std::vector<PictureSpec> ArenaBadges();
 /// Stand-in portraits, one per character name (numbered 1.. in list order).
 std::vector<PictureSpec> PortraitPictures(const std::vector<std::string>& characterNames);
 

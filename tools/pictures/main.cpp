@@ -78,6 +78,8 @@ int main(int argc, char** argv) {
         names.emplace_back();
 
     std::vector<pictures::PictureSpec> specs = pictures::InterfacePictures();
+    for (auto& p : pictures::ArenaBadges())
+        specs.push_back(std::move(p));
     for (auto& p : pictures::PortraitPictures(names))
         specs.push_back(std::move(p));
 

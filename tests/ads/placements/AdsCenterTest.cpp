@@ -11,7 +11,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,23 @@ protected:
         Frames(12);
         ClearEvents();
         return *center;
+    }
+
+    /// A fresh engine with the stand-in set to `ads` and the device on or off line, then the component.
+    AdsCenter& RestartCenter(const std::string& ads, bool online) {
+        engine::Engine::Reset();
+        SetUp();
+        ConfigureAds(ads);
+        SetOnline(online);
+        return StartCenter();
+    }
+
+    /// The analytics lines that mention `part`.
+    static Lines EventsWith(const std::string& part) {
+        Lines lines;
+        for (const std::string& e : Events())
+            if (e.find(part) != std::string::npos) lines.push_back(e);
+        return lines;
     }
 
     tarvix::common::StackUI* stack = nullptr;
@@ -65,21 +84,14 @@ TEST_F(AdsCenterTest, RewardedRequestReportsEveryStage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.ads) + (c.online ? " online" : " offline"));
-        engine::Engine::Reset();
-        SetUp();
-        ConfigureAds(c.ads);
-        SetOnline(c.online);
-        AdsCenter& ads = StartCenter();
+        AdsCenter& ads = RestartCenter(c.ads, c.online);
         int completes = 0;
         ads.ShowReward("revive", [&] { ++completes; });
         // The video lasts 15 s and is watched to the end.
         Frames(60 * 16);
         EXPECT_EQ(completes, c.completes);
         // A nothing-loaded run keeps failing its loads; only the request's own events count here.
-        Lines events;
-        for (const std::string& e : Events())
-            if (e.find("revive") != std::string::npos) events.push_back(e);
-        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(EventsWith("revive"), c.events);
     }
 }
 
@@ -98,6 +110,47 @@ TEST_F(AdsCenterTest, ClosingEarlyPaysNothingAndTheNextFailedLoadReportsClose) {
     EXPECT_EQ(Events(),
               (Lines{"video_ads_available Rewarded win success 1", "video_ads_started Rewarded win start 1",
                      "video_ads_watch Rewarded win Close 1"}));
+}
+
+TEST_F(AdsCenterTest, InterstitialRequestReportsEveryStage) {
+    const struct {
+        const char* ads;
+        bool online;
+        Lines events;
+    } cases[] = {
+        {"always",
+         true,
+         {"video_ads_available Interstitial lose success 1", "video_ads_started Interstitial lose start 1",
+          "video_ads_watch Interstitial ingame watched 1"}},
+        {"always",
+         false,
+         {"video_ads_available Interstitial lose success 0", "video_ads_started Interstitial lose start 0",
+          "video_ads_watch Interstitial ingame watched 0"}},
+        {"none", true, {"video_ads_available Interstitial lose not_available 1"}},
+        {"none", false, {"video_ads_available Interstitial lose not_available 0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.ads) + (c.online ? " online" : " offline"));
+        AdsCenter& ads = RestartCenter(c.ads, c.online);
+        int completes = 0, fails = 0;
+        ads.ShowInter(
+            "lose", [&] { ++completes; }, [&] { ++fails; });
+        // The interstitial lasts 5 s; the unit never runs a success action of its own.
+        Frames(60 * 6);
+        EXPECT_EQ(completes, 0);
+        EXPECT_EQ(EventsWith("Interstitial"), c.events);
+    }
+}
+
+TEST_F(AdsCenterTest, TheOfflineSwitchReachesEveryEvent) {
+    engine::sdk::Reachability::SetOverride(std::nullopt);
+    setenv("FLOATFALL_OFFLINE", "1", 1);
+    AdsCenter& ads = StartCenter();
+    ads.ShowReward("free_random_skin");
+    ads.ShowBanner("home");
+    unsetenv("FLOATFALL_OFFLINE");
+    EXPECT_EQ(Events(), (Lines{"video_ads_available Rewarded free_random_skin success 0",
+                               "video_ads_started Rewarded free_random_skin start 0"}));
 }
 
 TEST_F(AdsCenterTest, InterstitialsKeepTheirCooldown) {
@@ -124,6 +177,28 @@ TEST_F(AdsCenterTest, InterstitialsKeepTheirCooldown) {
     ads.ShowInter("win");
     Frames(2);
     EXPECT_EQ(Events(), shown);
+}
+
+TEST_F(AdsCenterTest, ASceneLoadKeepsTheCenterAndItsCooldown) {
+    AdsCenter& ads = StartCenter();
+    ads.ShowInter("win");
+    Frames(60 * 6);
+    ClearEvents();
+    // The next scene brings its own copy, as every scene of the game does.
+    engine::SceneManager::RegisterScene(1, "Next", [](engine::Scene&) {
+        engine::GameObject::Create("AdsCenter")->AddComponent<AdsCenter>();
+    });
+    engine::SceneManager::LoadSceneImmediate(1);
+    Frames(2);
+    ASSERT_EQ(AdsCenter::Instance(), &ads);
+    clock->AdvanceSeconds(30);
+    ads.ShowInter("win");
+    Frames(2);
+    EXPECT_TRUE(Events().empty()) << "still within the 45 s of the first";
+    clock->AdvanceSeconds(16);
+    ads.ShowInter("win");
+    Frames(2);
+    EXPECT_EQ(EventsWith("Interstitial").size(), 3u);
 }
 
 TEST_F(AdsCenterTest, AnInterstitialRequestWithNothingLoadedStillRestartsTheCooldown) {

@@ -35,26 +35,55 @@ TEST_F(ContentChecks, ReportsEveryBrokenFileAndLazyTargetsNotThereYet) {
     Write("scenes/Home.json", R"({"objects": [{"components": [{"$type": "Missing"}]}]})");
     Write("scenes/Match.json", R"({"objects": [{"components": [{"$type": "TestProbe",
         "lazyPrefab": {"prefab": "Prefabs/Shield/Shield"}}]}]})");
+    // A target still to come, one whose folder is there, one that can never exist.
+    Write("settings/ContentCheck.json", R"({"templatesToCome": ["Prefabs/Arena/Arena"]})");
+    WriteResource("Later", R"({"$type": "TestTable", "lazyPrefab": {"prefab": "Prefabs/Shield/ShieldTwo"}})");
+    WriteResource("Typo", R"({"$type": "TestTable", "lazyPrefab": {"prefab": "Prefabs/Sheild/Shield"}})");
     const std::string before = Application::contentDirectory();
     Application::SetContentDirectory("elsewhere");
 
     ContentCheckReport report = CheckContent(dir.string());
-    EXPECT_EQ(report.files, 6);
+    EXPECT_EQ(report.files, 8);
     EXPECT_EQ(report.errors, (std::vector<std::string>{
                                  File("resources/Prefabs/Blade/Blade.json") +
                                      ": /components/0/speed: expected a number, found \"fast\"",
                                  File("scenes/Home.json") +
                                      ": /objects/0/components/0/$type: unknown component type \"Missing\"",
+                                 File("resources/Typo.json") +
+                                     ": /lazyPrefab: prefab \"Prefabs/Sheild/Shield\" "
+                                     "does not exist (no folder " +
+                                     File("resources/Prefabs/Sheild") + ")",
                                  File("resources/Wrong.json") +
                                      ": /lazyTable: \"Prefabs/Shield/Shield\" is a prefab, not a data asset",
                              }));
-    EXPECT_EQ(report.notes,
-              (std::vector<std::string>{
-                  File("resources/Good.json") +
-                  ": /lazyPrefab: prefab \"Prefabs/Arena/Arena\" does not exist yet (it is loaded only "
-                  "when used)"}));
+    EXPECT_EQ(
+        report.notes,
+        (std::vector<std::string>{
+            File("resources/Good.json") +
+                ": /lazyPrefab: prefab \"Prefabs/Arena/Arena\" does not exist yet (it is loaded only "
+                "when used)",
+            File("resources/Later.json") +
+                ": /lazyPrefab: prefab \"Prefabs/Shield/ShieldTwo\" does not exist yet (it is loaded only "
+                "when used)"}));
     // The check leaves the engine as it found it.
     EXPECT_EQ(Application::contentDirectory(), "elsewhere");
+}
+
+TEST_F(ContentChecks, GameRulesRequireResourcesAndCheckFilesOfTheirOwn) {
+    WriteResource("Present", R"({"$type": "TestTable"})");
+    const std::string before = Application::contentDirectory();
+    Application::SetContentDirectory(dir.string());
+    ContentCheckReport report;
+    RequireResources({"Present", "Needed"})(report);
+    CheckFileWith([](const std::string& content) {
+        return std::vector<std::string>{content + "/settings/Own.json: file not found"};
+    })(report);
+    Application::SetContentDirectory(before);
+    EXPECT_EQ(report.errors,
+              (std::vector<std::string>{File("resources/Needed.json") +
+                                            ": file not found (the game cannot start without it)",
+                                        dir.string() + "/settings/Own.json: file not found"}));
+    EXPECT_EQ(report.files, 1);
 }
 
 TEST_F(ContentChecks, AFolderWithoutResourcesIsAnError) {

@@ -1,5 +1,7 @@
 #include "engine/content/JsonFile.h"
 #include "engine/content/Resources.h"
+#include "engine/content/SceneFile.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "tests/engine/content/ContentTest.h"
 #include "tests/engine/content/ContentTestTypes.h"
@@ -60,6 +62,8 @@ const BadFile BadFiles[] = {
     {"malformed JSON", "{\n  \"name\": \"Blade\",\n  \"tag\" \"Weapon\"\n}",
      ":3:9: malformed JSON: syntax error"},
     {"not an object", "[1, 2]", ": expected an object"},
+    {"number beyond a double", R"({"transform": {"position": [1e400, 0, 0]}})",
+     ":1:29: number out of range at /transform/position/0: number overflow parsing '1e400'"},
 };
 
 class ContentErrors : public ContentTest {};
@@ -114,18 +118,55 @@ TEST_F(ContentErrors, UnsafeResourcePathsAreRefused) {
     }
 }
 
-TEST_F(ContentErrors, MalformedJsonPointsAtLineAndColumn) {
-    // A missing comma on line 2; the parser stops at the next token.
-    LoadResult file = JsonFile::Parse("{\"a\": 1\n  \"b\": 2}", "x.json");
-    ASSERT_EQ(file.problems.size(), 1u);
-    EXPECT_EQ(file.problems[0].Text().substr(0, 16), "x.json:2:3: malf") << file.problems[0].Text();
-    EXPECT_EQ(file.problems[0].line, 2);
-    EXPECT_EQ(file.problems[0].column, 3);
-
-    LoadResult truncated = JsonFile::Parse("{\"a\": [1, 2", "y.json");
-    ASSERT_EQ(truncated.problems.size(), 1u);
-    EXPECT_EQ(truncated.problems[0].Text().substr(0, 25), "y.json:1:12: malformed JS")
-        << truncated.problems[0].Text();
+TEST_F(ContentErrors, MalformedJsonPointsAtTheTokenThatBreaksIt) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string expected; // the start of the only error
+    };
+    auto repeat = [](const std::string& text, int times) {
+        std::string repeated;
+        for (int i = 0; i < times; ++i)
+            repeated += text;
+        return repeated;
+    };
+    const Case cases[] = {
+        {"a missing comma: the next token", "{\"a\": 1\n  \"b\": 2}",
+         "x.json:2:3: malformed JSON: syntax error"},
+        {"cut short: past the end", "{\"a\": [1, 2", "x.json:1:12: malformed JSON: syntax error"},
+        {"a misspelt literal", "{\"name\": tru}",
+         "x.json:1:10: malformed JSON: syntax error while parsing value - invalid literal"},
+        {"a sign without digits", "{\"a\": -}",
+         "x.json:1:7: malformed JSON: syntax error while parsing value - invalid number"},
+        {"a bad escape: the string", "{\"a\": \"x\\q\"}", "x.json:1:7: malformed JSON: syntax error"},
+        {"a missing comma before a string of escapes", "[1 \"" + std::string(200000, '\\') + "\"]",
+         "x.json:1:4: malformed JSON: syntax error"},
+        {"a point without digits", "{\"a\": 1.}", "x.json:1:7: malformed JSON: syntax error"},
+        // The library quotes the token it stopped in; a string left open would be the rest of the file.
+        {"a string left open", "{\"a\": \"" + std::string(1 << 20, 'z'),
+         "x.json:1:7: malformed JSON: syntax error while parsing value - invalid string: "
+         "missing closing quote; last read: '\"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz...'"},
+        // Nineteen characters of two bytes and one byte of the twentieth fit: that byte is left out.
+        {"cut within a character of two bytes", "[\"" + repeat("\u00e9", 100),
+         "x.json:1:2: malformed JSON: syntax error while parsing value - invalid string: "
+         "missing closing quote; last read: '\"" +
+             repeat("\u00e9", 19) + "...'"},
+        {"a number of a thousand digits", "[1" + std::string(1000, '0') + "]",
+         "x.json:1:2: number out of range at /0: number overflow parsing "
+         "'1000000000000000000000000000000000000000...'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadResult file = JsonFile::Parse(c.text, "x.json");
+        ASSERT_EQ(file.problems.size(), 1u);
+        EXPECT_EQ(file.problems[0].Text().substr(0, c.expected.size()), c.expected)
+            << file.problems[0].Text();
+        EXPECT_LT(file.problems[0].Text().size(), 250u);
+    }
+    const LoadResult missingComma = JsonFile::Parse("{\"a\": 1\n  \"b\": 2}", "x.json");
+    ASSERT_EQ(missingComma.problems.size(), 1u);
+    EXPECT_EQ(missingComma.problems[0].line, 2);
+    EXPECT_EQ(missingComma.problems[0].column, 3);
 }
 
 TEST_F(ContentErrors, DuplicateKeysAreFoundAtAnyDepth) {
@@ -135,4 +176,48 @@ TEST_F(ContentErrors, DuplicateKeysAreFoundAtAnyDepth) {
                                                        "d.json: /a2/k: duplicate key \"z\""}));
     ASSERT_EQ(file.problems.size(), 2u);
     EXPECT_EQ(file.problems[1], (LoadProblem{"d.json", "/a2/k", "duplicate key \"z\""}));
+
+    // Thousands of them: the first ones by name, the rest counted.
+    std::string many = "{";
+    for (int i = 0; i < 20000; ++i)
+        many += std::string(i ? "," : "") + "\"k\": 1";
+    LoadResult crowded = JsonFile::Parse(many + "}", "m.json");
+    ASSERT_EQ(crowded.problems.size(), 21u);
+    EXPECT_EQ(crowded.problems[0].Text(), "m.json: /: duplicate key \"k\"");
+    EXPECT_EQ(crowded.problems[20].Text(), "m.json: 19979 more duplicate keys");
+}
+
+TEST_F(ContentErrors, DeepNestingIsAnErrorWithItsPathInResourcesAndScenes) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string limit = ": nested more than " + std::to_string(JsonFile::MaxNesting) + " levels deep";
+    WriteResource("Prefabs/Deep/Deep", R"({"children": )" + deep + "}");
+    LoadResult resource = Resources::TryLoad("Prefabs/Deep/Deep");
+    ASSERT_EQ(resource.problems.size(), 1u);
+    const std::string path = "/children" + [] {
+        std::string zeros;
+        for (std::size_t i = 1; i < JsonFile::MaxNesting; ++i)
+            zeros += "/0";
+        return zeros;
+    }();
+    EXPECT_EQ(resource.problems[0].Text(), Resources::FilePath("Prefabs/Deep/Deep") + ": " + path + limit);
+
+    Write("scenes/Deep.json",
+          R"({"objects": [{"components": [{"$type": "TestProbe", "speed": )" + deep + "}]}]}");
+    Scene scene(-1, "Deep");
+    SceneFileResult built = LoadSceneFile(scene, "Deep");
+    ASSERT_EQ(built.problems.size(), 1u);
+    EXPECT_NE(built.problems[0].Text().find(limit), std::string::npos)
+        << built.problems[0].Text().substr(0, 200);
+    EXPECT_EQ(built.problems[0].Text().substr(0, File("scenes/Deep.json").size()), File("scenes/Deep.json"));
+
+    // Deep within the limit, a value of the wrong kind is described in a line.
+    const std::size_t within = JsonFile::MaxNesting - 8;
+    WriteResource("Prefabs/Probe/Probe", R"({"components": [{"$type": "TestProbe", "speed": )" +
+                                             std::string(within, '[') + std::string(within, ']') + "}]}");
+    LoadResult described = Resources::TryLoad("Prefabs/Probe/Probe");
+    ASSERT_EQ(described.problems.size(), 1u);
+    EXPECT_NE(described.problems[0].Text().find(
+                  "/components/0/speed: expected a number, found a list of 1 entries"),
+              std::string::npos)
+        << described.ErrorText();
 }

@@ -4,6 +4,7 @@
 #include "engine/prefs/Preferences.h"
 #include "tests/support/PrefsTest.h"
 
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <cmath>
@@ -51,15 +52,15 @@ TEST_F(PreferencesOnDisk, EveryKindSurvivesARestart) {
         {"", std::string("empty key")},
         {OddKey, std::string("kept as data")},
     };
-    for (const auto& [key, value] : values)
+    for (const auto& entry : values)
         std::visit(
-            [&key](const auto& v) {
+            [&key = entry.first](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
                 if constexpr (std::is_same_v<T, std::int32_t>) Preferences::SetInt(key, v);
                 if constexpr (std::is_same_v<T, float>) Preferences::SetFloat(key, v);
                 if constexpr (std::is_same_v<T, std::string>) Preferences::SetString(key, v);
             },
-            value);
+            entry.second);
 
     ReopenStore();
 
@@ -143,7 +144,8 @@ TEST_F(PreferencesOnDisk, TheFileIsInWalModeAndSaveLeavesEverythingInTheMainFile
     EXPECT_EQ(Preferences::GetInt("COIN", -1), 1);
 }
 
-TEST_F(PreferencesOnDisk, AWriteThatCannotReachTheDiskThrowsAndKeepsTheOldValue) {
+TEST_F(PreferencesOnDisk, AWriteTheDiskRefusesIsHeldInMemoryAndWrittenLater) {
+    Preferences::SetInt("COIN", 100);
     Preferences::SetString("BIG", "small");
     // Writes beyond this size fail as on a full disk (EFBIG; the signal is ignored meanwhile).
     rlimit previous{};
@@ -152,23 +154,46 @@ TEST_F(PreferencesOnDisk, AWriteThatCannotReachTheDiskThrowsAndKeepsTheOldValue)
     rlimit limit = previous;
     limit.rlim_cur = 64 * 1024;
     setrlimit(RLIMIT_FSIZE, &limit);
-    bool threw = false;
-    try {
-        Preferences::SetString("BIG", std::string(1 << 20, 'x'));
-    } catch (const engine::PreferenceStorageError& e) {
-        threw = true;
-        EXPECT_NE(std::string(e.what()).find("BIG"), std::string::npos);
-    }
+    EXPECT_NO_THROW(Preferences::SetString("BIG", std::string(1 << 20, 'x')));
+    EXPECT_NO_THROW(Preferences::SetInt("COIN", 150));
+    EXPECT_NO_THROW(Preferences::Save());
+    const std::size_t heldWhileFull = Preferences::heldChanges();
+    EXPECT_EQ(Preferences::GetString("BIG").size(), 1u << 20);
+    EXPECT_EQ(Preferences::GetInt("COIN"), 150);
     setrlimit(RLIMIT_FSIZE, &previous);
     signal(SIGXFSZ, oldHandler);
 
-    EXPECT_TRUE(threw);
-    EXPECT_EQ(log.Count("cannot write \"BIG\"", spdlog::level::err), 1);
-    EXPECT_EQ(Preferences::GetString("BIG"), "small");
+    EXPECT_EQ(heldWhileFull, 2u);
+    EXPECT_GE(log.Count("cannot write \"BIG\"", spdlog::level::err), 1);
+    EXPECT_GE(log.Count("kept in memory", spdlog::level::err), 1);
+    EXPECT_EQ(engine::PreferenceDump::Dump(dataDirectory()).text, R"({"BIG":"small","COIN":100})")
+        << "what was stored is untouched";
+    Preferences::Save(); // the disk has room again
+    EXPECT_EQ(Preferences::heldChanges(), 0u);
     ReopenStore();
-    EXPECT_EQ(Preferences::GetString("BIG"), "small");
-    Preferences::SetInt("COIN", 3);
-    EXPECT_EQ(Preferences::GetInt("COIN"), 3);
+    EXPECT_EQ(Preferences::GetString("BIG").size(), 1u << 20);
+    EXPECT_EQ(Preferences::GetInt("COIN"), 150);
+}
+
+TEST_F(PreferencesOnDisk, AFileLockedByAnotherProcessDelaysWritesWithoutStoppingTheGame) {
+    Preferences::SetInt("COIN", 10);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(databasePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    EXPECT_NO_THROW(Preferences::SetInt("COIN", 11)); // waits out the busy timeout once
+    EXPECT_EQ(Preferences::GetInt("COIN"), 11);
+    EXPECT_EQ(Preferences::heldChanges(), 1u);
+    EXPECT_GE(log.Count("kept in memory", spdlog::level::err), 1);
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    Preferences::SetInt("GEMS", 1); // the next write takes the held one along
+    EXPECT_EQ(Preferences::heldChanges(), 0u);
+    EXPECT_EQ(log.Count("held in memory are written"), 1);
+    ReopenStore();
+    EXPECT_EQ(Preferences::GetInt("COIN"), 11);
+    EXPECT_EQ(Preferences::GetInt("GEMS"), 1);
 }
 
 TEST(PreferenceDump, WritesOneJsonObjectOrderedByKey) {
@@ -189,7 +214,7 @@ TEST_F(PreferencesOnDisk, DumpReadsAStoreOnItsOwnConnection) {
     Preferences::SetInt("COIN", 120);
     Preferences::SetString("FIRST_DAY", "2026-01-01T00:00:00.0000000+00:00");
     Preferences::SetFloat("SfxVolume", 0.5f);
-    EXPECT_EQ(engine::PreferenceDump::Dump(dataDirectory()),
+    EXPECT_EQ(engine::PreferenceDump::Dump(dataDirectory()).text,
               R"({"COIN":120,"FIRST_DAY":"2026-01-01T00:00:00.0000000+00:00","SfxVolume":0.5})");
     // The game's own store is still open and usable.
     Preferences::SetInt("COIN", 121);

@@ -85,10 +85,45 @@ TEST_F(ImGuiLayerTest, FontsAreChosenByTheSizeTheyRenderBest) {
 
 TEST_F(ImGuiLayerTest, NamesInOtherScriptsHaveGlyphs) {
     ImFont* font = ImGuiLayer::FontForSize(32.f);
-    for (ImWchar c : {ImWchar(0x00E9), ImWchar(0x0416), ImWchar(0x05D0), ImWchar(0x0628), ImWchar(0x2605)}) {
-        const ImFontGlyph* glyph = font->FindGlyphNoFallback(c);
-        EXPECT_NE(glyph, nullptr) << "U+" << std::hex << c;
+    // Latin-1 is baked from the start; the other scripts join the atlas when a text asks for them.
+    for (char32_t c : {U'\u00E9', U'\u0416', U'\u05D0', U'\u0628', U'\u2605'}) {
+        const ImFontGlyph* glyph = ImGuiLayer::FindGlyph(font, c);
+        ASSERT_NE(glyph, nullptr);
+        EXPECT_EQ(glyph->Codepoint, c) << "U+" << std::hex << static_cast<unsigned>(c);
+        EXPECT_EQ(font->FindGlyphNoFallback(static_cast<ImWchar>(c)), glyph);
     }
+    // What the font lacks shows the fallback glyph, and asking again does not build the atlas again.
+    const ImFontGlyph* missing = ImGuiLayer::FindGlyph(font, U'\u4E2D');
+    EXPECT_EQ(missing, font->FallbackGlyph);
+    const int generation = ImGuiLayer::atlasGeneration();
+    EXPECT_EQ(ImGuiLayer::FindGlyph(font, U'\u4E2D'), font->FallbackGlyph);
+    EXPECT_EQ(ImGuiLayer::FindGlyph(font, U'\U0001F600'), font->FallbackGlyph);
+    EXPECT_EQ(ImGuiLayer::atlasGeneration(), generation);
+    EXPECT_EQ(font->FallbackGlyph->Codepoint, 0xFFFDu);
+}
+
+/// Asks for one character while the UI draws, as a label first showing a typed name does.
+class GlyphAsker final : public engine::EngineSystem {
+public:
+    void Render() override { seen = ImGuiLayer::FindGlyph(ImGuiLayer::FontForSize(32.f), U'\u03A9'); }
+    const ImFontGlyph* seen = nullptr;
+};
+
+TEST_F(ImGuiLayerTest, ACharacterAskedForDuringAFrameJoinsTheAtlasBeforeTheNext) {
+    GlyphAsker asker;
+    engine::Engine::AddSystem(&asker, 200);
+    ImFont* font = ImGuiLayer::FontForSize(32.f);
+    const int generation = ImGuiLayer::atlasGeneration();
+    // The atlas cannot change inside a frame: this frame draws the fallback glyph.
+    Frames(1);
+    ASSERT_NE(asker.seen, nullptr);
+    EXPECT_EQ(asker.seen->Codepoint, 0xFFFDu);
+    // The next frame has the real one, and layouts can tell the atlas changed.
+    Frames(1);
+    ASSERT_NE(asker.seen, font->FallbackGlyph);
+    EXPECT_EQ(asker.seen->Codepoint, 0x03A9u);
+    EXPECT_EQ(ImGuiLayer::atlasGeneration(), generation + 1);
+    engine::Engine::RemoveSystem(&asker);
 }
 
 } // namespace

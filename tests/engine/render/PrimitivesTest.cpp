@@ -127,6 +127,39 @@ TEST(Primitives, RingSegmentStaysInsideItsAnnulusAndSweep) {
         EXPECT_NEAR(std::abs(mesh->normals[mesh->indices[i]].y), 1.f, 1e-5f);
 }
 
+TEST(Primitives, LargePlanesComeInTilesThatCoverEveryCellOnce) {
+    struct TileCase {
+        int subdivisions;
+        std::size_t tiles; // 0: culled whole
+    };
+    // One tile is 16 × 16 cells; a side that does not divide evenly ends in a narrower tile.
+    const TileCase cases[] = {{4, 0}, {16, 0}, {17, 4}, {40, 9}, {150, 100}};
+    for (const TileCase& c : cases) {
+        SCOPED_TRACE(c.subdivisions);
+        PrimitiveDesc d = PrimitiveDesc::Of(PrimitiveType::Plane);
+        d.size = Vector3(32, 0, 32);
+        d.subdivisions = c.subdivisions;
+        auto mesh = engine::BuildPrimitive(d);
+        ASSERT_EQ(mesh->indices.size(), std::size_t(c.subdivisions) * c.subdivisions * 6);
+        ASSERT_EQ(mesh->pieces.size(), c.tiles);
+        const float cell = 32.f / c.subdivisions, tile = 16 * cell + 1e-3f;
+        std::uint32_t next = 0;
+        for (const engine::MeshPiece& piece : mesh->pieces) {
+            // Pieces follow each other over the whole index list, each a multiple of whole cells.
+            EXPECT_EQ(piece.indexStart, next);
+            EXPECT_EQ(piece.indexCount % 6, 0u);
+            next += piece.indexCount;
+            EXPECT_LE(piece.bounds.size().x, tile);
+            EXPECT_LE(piece.bounds.size().z, tile);
+            for (std::uint32_t i = piece.indexStart; i < next; ++i)
+                EXPECT_TRUE(piece.bounds.Contains(mesh->vertices[mesh->indices[i]]));
+        }
+        if (c.tiles > 0) {
+            EXPECT_EQ(next, mesh->indices.size());
+        }
+    }
+}
+
 TEST(Primitives, TheLibrarySharesOneMeshPerShape) {
     EXPECT_EQ(engine::MeshLibrary::Get("box"), engine::MeshLibrary::Get("box"));
     EXPECT_NE(engine::MeshLibrary::Get("box"), engine::MeshLibrary::Get("sphere"));

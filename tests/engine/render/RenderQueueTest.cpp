@@ -141,4 +141,52 @@ TEST_F(RenderQueueTest, ExtraSubMeshesUseTheLastMaterial) {
     (void)one;
 }
 
+TEST_F(RenderQueueTest, ASeaIsDrawnOnlyWhereItIsInView) {
+    // The demo's view of a 600 m sea of 150 × 150 cells whose waves rise and fall by 0.4 m.
+    camera->transform().SetPosition({0.f, 4.f, -9.f});
+    camera->transform().LookAt(Vector3(0.f, 1.f, 1.f));
+    camera->farClipPlane = 800.f;
+    auto water = std::make_shared<Material>("Sea", Color(0, 0, 1, 1), engine::ShaderKind::Water);
+    water->waveHeight = 0.4f;
+    engine::PrimitiveDesc desc = engine::PrimitiveDesc::Of(engine::PrimitiveType::Plane);
+    desc.size = Vector3(600.f, 0.f, 600.f);
+    desc.subdivisions = 150;
+    GameObject* sea = GameObject::Create("Sea");
+    sea->transform().SetPosition({0.f, -0.35f, 0.f});
+    const engine::MeshHandle mesh = engine::MeshLibrary::Get(desc);
+    sea->AddComponent<engine::MeshFilter>()->mesh = mesh;
+    sea->AddComponent<MeshRenderer>()->materials = {water};
+    queue.Build(*camera);
+
+    std::vector<bool> drawn(mesh->triangleCount(), false);
+    std::size_t drawnCount = 0;
+    for (const engine::DrawBatch& batch : queue.opaqueBatches())
+        for (std::uint32_t i = batch.indexStart; i < batch.indexStart + batch.indexCount; i += 3) {
+            drawn[i / 3] = true;
+            ++drawnCount;
+        }
+    // Most of the sea is behind the camera or beside the view.
+    EXPECT_LT(drawnCount, mesh->triangleCount() / 5);
+    // No triangle with a corner in view, at any height of its waves, is left out.
+    const engine::Matrix4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
+    const engine::Matrix4& model = sea->transform().localToWorldMatrix();
+    auto inView = [&](const Vector3& local, float lift) {
+        engine::Vector4 world = model * engine::Vector4(local, 1.f);
+        world.y += lift;
+        const engine::Vector4 clip = viewProjection * world;
+        return clip.w > 0.f && std::abs(clip.x) <= clip.w && std::abs(clip.y) <= clip.w &&
+               std::abs(clip.z) <= clip.w;
+    };
+    int missed = 0, corners = 0;
+    for (std::size_t t = 0; t < mesh->triangleCount(); ++t)
+        for (int k = 0; k < 3; ++k)
+            for (float lift : {-0.4f, 0.4f})
+                if (inView(mesh->vertices[mesh->indices[t * 3 + k]], lift)) {
+                    ++corners;
+                    if (!drawn[t]) ++missed;
+                }
+    EXPECT_GT(corners, 0);
+    EXPECT_EQ(missed, 0);
+}
+
 } // namespace

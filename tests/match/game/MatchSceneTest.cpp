@@ -95,9 +95,11 @@ TEST_F(MatchScene, FirstLevelRevealsThreeBotsThenStartsOnce) {
     EXPECT_EQ(Settings::CurrentLevel(), 1);
     Frames(120);
     EXPECT_EQ(starts, 1);
-    // Everyone stands on the arena.
-    for (const auto& c : game.characters)
-        EXPECT_NEAR(c->transform().position().y, 0.f, 0.2f) << c->name();
+    // Everyone is on the arena: standing, or in the air over a turning blade.
+    for (const auto& c : game.characters) {
+        EXPECT_GT(c->transform().position().y, -0.2f) << c->name();
+        EXPECT_LT(c->transform().position().y, 2.f) << c->name();
+    }
 }
 
 TEST_F(MatchScene, FromTheSixthLevelEverySpawnPointGetsABot) {

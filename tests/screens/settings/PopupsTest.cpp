@@ -14,6 +14,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/sdk/UrlOpener.h"
+#include "engine/ui/Text.h"
 #include "tests/screens/settings/FrameStackScene.h"
 #include "tests/support/EngineTest.h"
 
@@ -46,6 +47,29 @@ protected:
 };
 
 } // namespace
+
+TEST_F(PopupsTest, SettingsLinksStayOnTheScreenAndTheCloseButtonCloses) {
+    engine::Ref<floatfall::SettingUI> kept = below;
+    const struct {
+        const char* button;
+        const char* label;
+    } links[] = {{"Language", "Language"},   {"Leaderboard", "Leaderboard"}, {"MoreGames", "More games"},
+                 {"Community", "Community"}, {"FollowUs", "Follow us"},      {"Rate", "Rate us"}};
+    for (const auto& l : links) {
+        SCOPED_TRACE(l.button);
+        const std::string path = std::string("Panel/Links/") + l.button;
+        engine::Transform* label = below->transform().Find(path + "/Label");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->gameObject().GetComponent<engine::Text>()->text, l.label);
+        Click(*below, path);
+        Frames(30);
+        EXPECT_EQ(stack->Current(), below);
+    }
+    Click(*below, "Panel/Close");
+    Frames(30);
+    EXPECT_FALSE(kept);
+    EXPECT_EQ(stack->Current(), nullptr);
+}
 
 TEST_F(PopupsTest, NoticeShowsOnlyTheYesButtonAndClosesWithoutAnAction) {
     YesNoPopup* popup = YesNoPopup::Open("OK", "", "Ads not load!");

@@ -87,6 +87,36 @@ TEST_F(PreviewScreenshot, YesNoPopupShowsBothButtonsOverTheDimmedScene) {
     EXPECT_GT(shot.Share(0, h - 100, w, h, [](Rgb c) { return c.r < 80 && c.g < 80 && c.b < 110; }), 0.8);
 }
 
+TEST_F(PreviewScreenshot, EachPopupDrawsItsPanelAndMainButtonOverTheDimmedScene) {
+    struct Box {
+        int x0, y0, x1, y1;
+    };
+    const struct {
+        const char* popup;
+        Box button;
+        Rgb colour;
+    } cases[] = {
+        {"SettingUI", {95, 465, 255, 655}, {112, 128, 225}},         // the left column of link buttons
+        {"NotificationPopup", {170, 550, 370, 610}, {88, 135, 235}}, // OK
+        {"GDPRPopup", {170, 645, 370, 705}, {74, 191, 112}},         // Agree
+        {"PrivacyStatement", {160, 670, 380, 730}, {74, 191, 112}},  // Accept
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.popup);
+        const Picture shot = Render(c.popup);
+        if (!skipped.empty()) GTEST_SKIP() << skipped;
+        const int w = shot.width, h = shot.height;
+        EXPECT_GT(shot.Share(w / 4, h / 3, 3 * w / 4, 2 * h / 3,
+                             [](Rgb p) { return p.r > 235 && p.g > 235 && p.b > 235; }),
+                  0.4)
+            << "the light panel in the middle";
+        EXPECT_GT(shot.Share(c.button.x0, c.button.y0, c.button.x1, c.button.y1,
+                             [&](Rgb p) { return Near(p, c.colour, 40); }),
+                  0.6);
+        EXPECT_GT(shot.Share(0, h - 100, w, h, [](Rgb p) { return p.r < 80 && p.g < 80 && p.b < 110; }), 0.9);
+    }
+}
+
 TEST(OutsideServicesStart, AnUnknownAdsWordStopsTheGameWithItsName) {
     const fs::path dir = fs::temp_directory_path() / ("floatfall-ads-env-" + std::to_string(::getpid()));
     setenv("FLOATFALL_ADS", "fill=0.5,sometimes", 1);

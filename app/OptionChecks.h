@@ -1,0 +1,17 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+namespace floatfall {
+
+// The checks of the command line's values, each failing with one line that says what is wrong.
+
+/// A whole number of frames, 0 or more.
+const CLI::Validator& FrameCount();
+/// A folder that exists or can be made: never empty, never an existing file.
+const CLI::Validator& DataDirectoryPath();
+
+/// Errors of the command line as one line each, without the help hint.
+std::string OneLineFailure(const CLI::App* app, const CLI::Error& error);
+
+} // namespace floatfall
