@@ -1,5 +1,6 @@
 #include "app/HeadlessRunner.h"
 
+#include "app/MatchRunner.h"
 #include "app/StartScenes.h"
 
 #include "engine/core/Application.h"
@@ -9,12 +10,15 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
+#include <iostream>
+
 namespace floatfall {
 
 int RunHeadless(const RunOptions& options) {
+    if (options.autoplay) return RunMatches(options, std::cout);
     engine::Application::SetHeadless(true);
     engine::Random::InitState(options.seed);
-    engine::SceneManager::LoadSceneImmediate(RegisterStartScenes(options.demo));
+    engine::SceneManager::LoadSceneImmediate(RegisterStartScenes(options.demo, options.match));
     if (options.frames > 0)
         engine::Engine::RunFrames(options.frames, options.frameSeconds);
     else

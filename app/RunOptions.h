@@ -11,8 +11,13 @@ struct RunOptions {
     std::uint32_t seed = 20240601u;
     /// Start in the demo scene instead of the content's home scene.
     bool demo = false;
+    /// Start in the match scene instead of the home screen.
+    bool match = false;
     /// Seconds of game time per frame in headless runs.
     float frameSeconds = 1.f / 60.f;
+    /// Headless: the autopilot plays `matches` whole matches.
+    bool autoplay = false;
+    int matches = 1;
 };
 
 } // namespace floatfall

@@ -9,6 +9,8 @@
 #include "screens/settings/SettingUI.h"
 #include "screens/settings/YesNoPopup.h"
 
+#include "match/resources/GameResource.h"
+
 #include "framework/frames/StackUI.h"
 
 #include "engine/content/Resources.h"
@@ -58,6 +60,10 @@ public:
                 popup->UpdateUI("Daily reward", "Come back tomorrow for 200 coins!");
         } else if (what == "GDPRPopup") {
             stack->Show<GDPRPopup>();
+        } else if (what == "ShopUI") {
+            // As the home screen does before the shop can open: the starter character is owned.
+            if (GameResource* resources = GameResource::Instance()) resources->OnAwake();
+            stack->Show(what);
         } else if (what == "RevivePopup") {
             stack->Show(what);
         } else {
@@ -86,8 +92,8 @@ private:
 } // namespace
 
 std::vector<std::string> PreviewNames() {
-    return {"rewarded",  "interstitial", "banner",           "YesNoPopup", "NotificationPopup",
-            "GDPRPopup", "SettingUI",    "PrivacyStatement", "RevivePopup"};
+    return {"rewarded",  "interstitial", "banner",           "YesNoPopup",  "NotificationPopup",
+            "GDPRPopup", "SettingUI",    "PrivacyStatement", "RevivePopup", "ShopUI"};
 }
 
 void RegisterPreviewScene(const std::string& name) {

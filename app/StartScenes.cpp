@@ -18,17 +18,16 @@ bool SceneFileExists(const char* name) {
 }
 } // namespace
 
-int RegisterStartScenes(bool demo) {
-    if (!demo && SceneFileExists("Match")) engine::RegisterSceneFile(1, "Match");
-    if (!demo && SceneFileExists("Home")) {
-        engine::RegisterSceneFile(0, "Home");
-        return 0;
+int RegisterStartScenes(bool demo, bool startInMatch) {
+    if (!demo) {
+        const bool home = SceneFileExists("Home");
+        const bool match = SceneFileExists("Match");
+        if (home) engine::RegisterSceneFile(0, "Home");
+        if (match) engine::RegisterSceneFile(MatchSceneIndex, "Match");
+        if (match && (startInMatch || !home)) return MatchSceneIndex;
+        if (home) return 0;
+        engine::Log::Info("the content has no scenes: starting in the demo scene");
     }
-    if (!demo && SceneFileExists("Match")) {
-        engine::Log::Info("the content has no home scene yet: starting in the match scene");
-        return 1;
-    }
-    if (!demo) engine::Log::Info("the content has no home scene yet: starting in the demo scene");
     engine::SceneManager::RegisterScene(0, "Demo", BuildDemoScene);
     return 0;
 }

@@ -2,10 +2,13 @@
 
 namespace floatfall {
 
-/// Registers the scenes the game starts with and returns the build index to load first: the home
-/// (0) and match (1) scene files of the content folder, starting at home; while the content has a
-/// match scene but no home scene yet, the match scene alone, started directly; without either (or
-/// when `demo` is asked for), the demo scene as scene 0.
-int RegisterStartScenes(bool demo);
+/// Registers the scenes the game is made of, the home (0) and match (1) scene files of the content
+/// folder, and returns the build index to start in: the home screen, or the match scene when
+/// `startInMatch` is asked for (screenshots and checks of a match) or there is no home scene. When the
+/// content has no scene files (or `demo` is asked for), the demo scene is registered as scene 0 and started.
+int RegisterStartScenes(bool demo, bool startInMatch = false);
+
+/// The build index of the match scene.
+inline constexpr int MatchSceneIndex = 1;
 
 } // namespace floatfall

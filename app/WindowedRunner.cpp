@@ -64,7 +64,7 @@ int RunWindowed(const WindowedOptions& options) {
 
     // The sound device is ready before the scene's first sounds rather than at the first sound.
     engine::AudioSystem::Backend();
-    const int startScene = options.preview.empty() ? RegisterStartScenes(options.demo) : 0;
+    const int startScene = options.preview.empty() ? RegisterStartScenes(options.demo, options.match) : 0;
     if (!options.preview.empty()) RegisterPreviewScene(options.preview);
     engine::SceneManager::LoadSceneImmediate(startScene);
 

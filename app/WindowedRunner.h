@@ -14,6 +14,8 @@ struct WindowedOptions {
     std::string screenshot;
     /// Start in the render demo scene instead of the game's first scene.
     bool demo = false;
+    /// Start in the match scene instead of the home screen.
+    bool match = false;
     /// Start in the demo scene with this advertisement or frame shown over it (ScreenPreview).
     std::string preview;
     /// Seconds of game time per frame in screenshot runs, which do not follow the wall clock so

@@ -20,10 +20,10 @@ int main(int argc, char** argv) {
     std::string dataDir;
     std::string contentDir = FLOATFALL_CONTENT_DIR;
     CLI::App cli{"Floatfall: the last one standing on the floating platforms wins."};
-    cli.add_flag("--headless", options.headless, "Run without a window or sound");
+    auto* headless = cli.add_flag("--headless", options.headless, "Run without a window or sound");
     cli.failure_message(floatfall::OneLineFailure);
-    cli.add_option("--frames", options.frames, "Frames to run, then exit (0: until quit)")
-        ->check(floatfall::FrameCount());
+    auto* frames = cli.add_option("--frames", options.frames, "Frames to run, then exit (0: until quit)")
+                       ->check(floatfall::FrameCount());
     cli.add_option("--seed", options.seed, "Seed of the game's random generator");
     cli.add_option("--data-dir", dataDir, "Where the preference database and analytics files live")
         ->check(floatfall::DataDirectoryPath());
@@ -32,11 +32,23 @@ int main(int argc, char** argv) {
     std::string screenshot;
     cli.add_option("--screenshot", screenshot,
                    "Render --frames frames in a window, write the last to this PNG");
-    cli.add_flag("--demo", options.demo, "Start in the demo scene");
+    auto* demo = cli.add_flag("--demo", options.demo, "Start in the demo scene");
+    auto* match =
+        cli.add_flag("--match", options.match, "Start in the match scene instead of the home screen");
+    auto* autoplay = cli.add_flag("--autoplay", options.autoplay,
+                                  "Headless: the autopilot plays whole matches, one line per match")
+                         ->needs(headless)
+                         ->excludes(frames)
+                         ->excludes(demo)
+                         ->excludes(match);
+    cli.add_option("--matches", options.matches, "Matches the autopilot plays (with --autoplay)")
+        ->check(CLI::PositiveNumber)
+        ->needs(autoplay);
     std::string preview;
     cli.add_option("--preview", preview,
                    "Windowed: the demo scene with one of rewarded, interstitial, banner, YesNoPopup, "
-                   "NotificationPopup, GDPRPopup, SettingUI, PrivacyStatement shown over it")
+                   "NotificationPopup, GDPRPopup, SettingUI, PrivacyStatement, RevivePopup, ShopUI "
+                   "shown over it")
         ->check(CLI::IsMember(floatfall::PreviewNames()));
     bool dumpPrefs = false;
     cli.add_flag("--dump-prefs", dumpPrefs, "Print the preference store as one JSON object and exit");
@@ -64,6 +76,7 @@ int main(int argc, char** argv) {
         windowed.seed = options.seed;
         windowed.screenshot = screenshot;
         windowed.demo = options.demo;
+        windowed.match = options.match;
         windowed.preview = preview;
         const int code = floatfall::RunWindowed(windowed);
         floatfall::StopOutsideServices();

@@ -43,7 +43,11 @@ void SceneManager::LoadSceneImmediate(int buildIndex) {
     }
     pending_ = -1;
     // The old scene is torn down completely before the new one starts to exist.
-    if (active_) active_->DestroyAll();
+    if (active_) {
+        unloading_ = true;
+        active_->DestroyAll();
+        unloading_ = false;
+    }
     const Entry& entry = Registry()[buildIndex];
     active_ = std::make_unique<Scene>(buildIndex, entry.name);
     entry.builder(*active_);

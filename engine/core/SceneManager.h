@@ -30,6 +30,8 @@ public:
     /// Loads the scene requested by LoadScene, if any (the frame loop's last step).
     static void ProcessPendingLoad();
     static bool loadPending() { return pending_ >= 0; }
+    /// A scene is being torn down: its objects are being disabled and destroyed.
+    static bool unloading() { return unloading_; }
     /// Destroys every scene and forgets pending loads; registrations stay (engine reset).
     static void UnloadAll();
 
@@ -42,6 +44,7 @@ private:
     static inline std::unique_ptr<Scene> active_;
     static inline std::unique_ptr<Scene> persistent_;
     static inline int pending_ = -1;
+    static inline bool unloading_ = false;
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 
 #include "framework/manager/GameManager.h"
 
+#include "engine/core/Find.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -29,7 +30,13 @@ engine::Vector3 ScreenPoint(const engine::Vector2& p) {
 
 void PlayerMover::Awake() {
     Mover::Awake();
+    onScreenJoystick = engine::FindObjectOfType<engine::OnScreenJoystick>();
     camera = engine::Camera::main();
+}
+
+bool PlayerMover::IsMoving() const {
+    const engine::OnScreenJoystick* stick = onScreenJoystick.get();
+    return stick && stick->Direction() != engine::Vector2(0.f);
 }
 
 void PlayerMover::OnEnable() {

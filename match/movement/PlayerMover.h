@@ -3,6 +3,7 @@
 #include "match/movement/Mover.h"
 
 #include "engine/render/Camera.h"
+#include "engine/ui/OnScreenJoystick.h"
 
 namespace floatfall {
 
@@ -11,6 +12,8 @@ namespace floatfall {
 /// most 50 pixels, so reversing a long drag turns the character at once.
 class PlayerMover : public Mover {
 public:
+    /// The scene's on-screen joystick, found when created; read only by IsMoving.
+    engine::Ref<engine::OnScreenJoystick> onScreenJoystick;
     engine::Ref<engine::Camera> camera;
     /// Designer setting that nothing reads.
     float sensitivity = 0.5f;
@@ -25,6 +28,8 @@ public:
     static constexpr float AnchorTrail = 50.f;
 
     void OnUpdate() override {}
+    /// The on-screen joystick is pushed away from its centre.
+    bool IsMoving() const override;
     /// One step of touch steering (touch 0 only).
     void MobileMoving();
     /// Faces the body along the movement while the agent walks.

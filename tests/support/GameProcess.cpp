@@ -1,5 +1,6 @@
 #include "tests/support/GameProcess.h"
 
+#include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
 #include <array>
@@ -10,16 +11,18 @@
 
 namespace testsupport {
 
-void GameFolderTest::SetUp() {
-    dir = std::filesystem::temp_directory_path() /
-          ("floatfall-run-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+ScratchDirectory::ScratchDirectory(const std::string& prefix) {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    path_ =
+        std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()) +
+                                                  (test ? std::string("-") + test->name() : std::string()));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
 }
 
-void GameFolderTest::TearDown() {
-    std::filesystem::remove_all(dir);
+ScratchDirectory::~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
 }
 
 bool HasXvfb() {
@@ -71,11 +74,10 @@ bool LoadPicture(const std::filesystem::path& file, Picture& picture) {
     return true;
 }
 
-Picture RenderDemo(const std::filesystem::path& dir, const std::string& name, int frames,
-                   std::string& failure, bool& skipped, Display display) {
+Picture RenderScreenshot(const std::string& arguments, const std::filesystem::path& dir,
+                         const std::string& name, std::string& failure, bool& skipped, Display display) {
     const std::filesystem::path png = dir / (name + ".png");
-    const GameRun run = RunGame(
-        "--demo --frames " + std::to_string(frames) + " --screenshot '" + png.string() + "'", dir, display);
+    const GameRun run = RunGame(arguments + " --screenshot '" + png.string() + "'", dir, display);
     Picture picture;
     skipped = LacksOpenGl(run);
     if (run.exitCode != 0) {
@@ -83,7 +85,15 @@ Picture RenderDemo(const std::filesystem::path& dir, const std::string& name, in
         return picture;
     }
     if (!LoadPicture(png, picture)) failure = "no picture at " + png.string() + ":\n" + run.output;
+    if (const char* keep = std::getenv("FLOATFALL_KEEP_SHOTS"))
+        RunProgram("/bin/cp", "'" + png.string() + "' '" + keep + "'", Display::None);
     return picture;
+}
+
+Picture RenderDemo(const std::filesystem::path& dir, const std::string& name, int frames,
+                   std::string& failure, bool& skipped, Display display) {
+    return RenderScreenshot("--demo --frames " + std::to_string(frames), dir, name, failure, skipped,
+                            display);
 }
 
 } // namespace testsupport

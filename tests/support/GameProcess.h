@@ -22,12 +22,25 @@ enum class Display {
     Xvfb,      // a real window on a virtual X server (xvfb-run)
 };
 
+/// A fresh folder under the system's temporary directory, named after `prefix`, the process and the
+/// running test; removed with everything in it when the object goes.
+class ScratchDirectory {
+public:
+    explicit ScratchDirectory(const std::string& prefix);
+    ~ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 /// A fresh folder per test for a run's data or content, named after the test and removed after it.
 class GameFolderTest : public ::testing::Test {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-    std::filesystem::path dir;
+    ScratchDirectory scratch{"floatfall-run"};
+    const std::filesystem::path& dir = scratch.path();
 };
 
 /// Runs `program` with `arguments` (output of both streams captured) on `display`.
@@ -78,6 +91,13 @@ struct Picture {
 
 /// Reads a PNG as RGBA; false when it is missing or unreadable.
 bool LoadPicture(const std::filesystem::path& file, Picture& picture);
+
+/// Runs the game with `arguments` and a screenshot into `dir`/`name`.png and reads it back. On
+/// failure the picture is empty and `failure` says why; `skipped` is set when the machine has no
+/// OpenGL. With FLOATFALL_KEEP_SHOTS set to a folder, the picture is also copied there.
+Picture RenderScreenshot(const std::string& arguments, const std::filesystem::path& dir,
+                         const std::string& name, std::string& failure, bool& skipped,
+                         Display display = Display::Offscreen);
 
 /// Renders `frames` frames of the demo scene into `dir`/`name`.png and reads it back. On failure the
 /// picture is empty and `failure` says why; `skipped` is set when the machine has no OpenGL.

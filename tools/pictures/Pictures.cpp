@@ -136,6 +136,37 @@ std::vector<PictureSpec> InterfacePictures() {
              r.Fill(Circle({64.f, 64.f}, 64.f),
                     RadialGradient({64.f, 64.f}, 64.f, White, Rgba(1.f, 1.f, 1.f, 0.f)));
          }});
+    out.push_back(
+        {"joystick_base",
+         "on-screen joystick ring: translucent dark disc inside a light rim with four direction notches",
+         256,
+         256,
+         {0, 0, 0, 0},
+         false,
+         [](Raster& r) {
+             const Vec2 c(128.f, 128.f);
+             r.Fill(Circle(c, 124.f), Rgba(0.08f, 0.1f, 0.16f, 0.35f));
+             r.Fill(Outline(Circle(c, 118.f), 7.f), Rgba(1.f, 1.f, 1.f, 0.75f));
+             for (const Vec2 d : {Vec2(1.f, 0.f), Vec2(-1.f, 0.f), Vec2(0.f, 1.f), Vec2(0.f, -1.f)}) {
+                 const Vec2 tip = c + d * 100.f;
+                 const Vec2 side(-d.y, d.x);
+                 r.Fill(Polygon({tip, c + d * 84.f + side * 12.f, c + d * 84.f - side * 12.f}),
+                        Rgba(1.f, 1.f, 1.f, 0.6f));
+             }
+         }});
+    out.push_back({"joystick_knob",
+                   "on-screen joystick knob: white ball with a soft shade and a highlight",
+                   128,
+                   128,
+                   {0, 0, 0, 0},
+                   false,
+                   [](Raster& r) {
+                       const Vec2 c(64.f, 64.f);
+                       r.Fill(Circle({64.f, 68.f}, 58.f), Rgba(0.f, 0.f, 0.f, 0.25f));
+                       r.Fill(Circle(c, 56.f), RadialGradient({52.f, 50.f}, 70.f, White, Hex(0xC9CED8)));
+                       r.Fill(Outline(Circle(c, 56.f), 3.f), Rgba(1.f, 1.f, 1.f, 0.9f));
+                       r.Fill(Ellipse({48.f, 42.f}, {16.f, 10.f}), Rgba(1.f, 1.f, 1.f, 0.7f));
+                   }});
     out.push_back({"progress_frame",
                    "rounded bar frame: dark translucent inside a light rim (9-slice)",
                    64,

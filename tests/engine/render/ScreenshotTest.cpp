@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -44,13 +43,6 @@ bool IsMagentaCut(const Rgb& c) {
 /// Renders the demo through the game binary on the offscreen video driver.
 class ScreenshotTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("floatfall-shots-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     /// Renders `frames` frames of the demo into `name`.png; `skipped` says so when no GL context can be made.
     Picture Demo(const std::string& name, int frames,
                  testsupport::Display display = testsupport::Display::Offscreen) {
@@ -64,7 +56,8 @@ protected:
         return picture;
     }
 
-    fs::path dir;
+    testsupport::ScratchDirectory scratch{"floatfall-shots"};
+    const fs::path& dir = scratch.path();
     std::string skipped;
 };
 

@@ -37,6 +37,7 @@ TEST_F(ShippedSprites, EveryGeneratedPictureLoadsWithItsSizeAndBorder) {
           "sprites/arrow_left",    "sprites/arrow_right", "sprites/back",     "sprites/gear",
           "sprites/sound_on",      "sprites/sound_off",   "sprites/music_on", "sprites/music_off",
           "sprites/crown",         "sprites/gift",        "sprites/ad_badge", "sprites/progress_frame",
-          "sprites/progress_fill", "sprites/circle",      "sprites/glow"})
+          "sprites/progress_fill", "sprites/circle",      "sprites/glow",     "sprites/joystick_base",
+          "sprites/joystick_knob"})
         EXPECT_TRUE(manifest["sprites"].contains(needed)) << needed;
 }

@@ -7,7 +7,6 @@
 #include "engine/prefs/Preferences.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 
 using floatfall::GameResource;
@@ -32,19 +31,15 @@ protected:
         // A returning player who has answered the consent question: nothing covers the match.
         tarvix::common::Settings::SetGdpr(true);
         engine::Preferences::Close();
-        const std::string png = dataDirectory() + "/" + GetParam().name + ".png";
-        const testsupport::GameRun run =
-            testsupport::RunGame("--seed 7 --frames 360 --screenshot '" + png + "'", dataDirectory(),
-                                 testsupport::Display::Offscreen);
-        Picture picture;
-        if (testsupport::LacksOpenGl(run)) {
+        std::string failure;
+        bool noGl = false;
+        Picture picture =
+            testsupport::RenderScreenshot("--match --seed 7 --frames 360", dataDirectory(), GetParam().name,
+                                          failure, noGl, testsupport::Display::Offscreen);
+        if (noGl)
             skipped = "no OpenGL 3.3 context on this machine";
-            return picture;
-        }
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_TRUE(testsupport::LoadPicture(png, picture)) << run.output;
-        if (const char* keep = std::getenv("FLOATFALL_KEEP_SHOTS"))
-            testsupport::RunProgram("/bin/cp", png + " " + keep, testsupport::Display::None);
+        else
+            EXPECT_EQ(failure, "");
         return picture;
     }
     static Rgb Bytes(const engine::Color& c) {

@@ -15,6 +15,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/sdk/AdConfig.h"
+#include "engine/sdk/AdMediation.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -158,6 +160,10 @@ TEST_F(MatchScene, LastBotDownWinsAndPays100) {
 }
 
 TEST_F(MatchScene, PlayerFallingOffLosesAndTheBotsPlayOn) {
+    // No video is ever ready, so the death offers no revive.
+    engine::sdk::AdConfig noVideos;
+    noVideos.fill = 0.0;
+    engine::sdk::AdMediation::Configure(noVideos, 1u, false);
     Game& game = Load();
     PlayUntilStarted();
     // The player steps off the arena: the fall kills it below height -5.

@@ -1,0 +1,271 @@
+#include "app/AutoplaySession.h"
+
+#include "app/Autopilot.h"
+#include "app/MatchView.h"
+#include "app/ScreenPilot.h"
+#include "app/StartScenes.h"
+
+#include "screens/popups/HomeScene.h"
+
+#include "framework/events/EventDispatcher.h"
+#include "framework/settings/Settings.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/ScriptedInput.h"
+
+#include <spdlog/sinks/base_sink.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+
+namespace floatfall {
+
+namespace {
+
+using tarvix::common::EventDispatcher;
+using tarvix::common::EventKey;
+using tarvix::common::EventPayload;
+using tarvix::common::Settings;
+using WallClock = std::chrono::steady_clock;
+
+/// The waiting room of a full arena lasts under 8 s; a match not started after this never will.
+constexpr double StartTimeLimitSeconds = 60.0;
+/// A match that has not ended after this much game time is reported as stuck.
+constexpr double MatchTimeLimitSeconds = 900.0;
+/// Without a home scene, the runner lets the second after the end of a match play out.
+constexpr double AfterMatchSeconds = 1.0;
+/// Game time allowed from the home screen to the match, and from the end of a match back home:
+/// several videos (15 s each), an interstitial and the screens' animations fit well within it.
+constexpr double ScreensTimeLimitSeconds = 180.0;
+/// Every this many rounds the autopilot goes through the shop before its match.
+constexpr int ShopRoundEvery = 3;
+
+/// Counts the error lines of the log, so that a run that logged one exits non-zero.
+class ErrorCounter final : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    int count() {
+        std::lock_guard lock(mutex_);
+        return count_;
+    }
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        if (msg.level >= spdlog::level::err) ++count_;
+    }
+    void flush_() override {}
+
+private:
+    int count_ = 0;
+};
+
+/// What the event hub tells about the match being played: its end and the coins that moved.
+class MatchWatch {
+public:
+    MatchWatch() : balance_(Settings::Coin()) {
+        auto& hub = EventDispatcher::Instance();
+        hub.AddListener(EventKey::MANAGER_STARTGAME, this, &MatchWatch::OnStart);
+        hub.AddListener(EventKey::MANAGER_WIN, this, &MatchWatch::OnWin);
+        hub.AddListener(EventKey::MANAGER_LOSE, this, &MatchWatch::OnLose);
+        hub.AddListener(EventKey::OnCoinChanged, this, &MatchWatch::OnCoinChanged);
+    }
+    ~MatchWatch() {
+        auto& hub = EventDispatcher::Instance();
+        hub.RemoveListener(EventKey::MANAGER_STARTGAME, this, &MatchWatch::OnStart);
+        hub.RemoveListener(EventKey::MANAGER_WIN, this, &MatchWatch::OnWin);
+        hub.RemoveListener(EventKey::MANAGER_LOSE, this, &MatchWatch::OnLose);
+        hub.RemoveListener(EventKey::OnCoinChanged, this, &MatchWatch::OnCoinChanged);
+    }
+    MatchWatch(const MatchWatch&) = delete;
+    MatchWatch& operator=(const MatchWatch&) = delete;
+
+    bool started() const { return started_; }
+    bool decided() const { return decided_; }
+    bool won() const { return won_; }
+    int earned() const { return earned_; }
+    int spent() const { return spent_; }
+
+private:
+    void OnStart() { started_ = true; }
+    void OnWin() { Decide(true); }
+    void OnLose() { Decide(false); }
+    void Decide(bool won) {
+        if (decided_) return;
+        decided_ = true;
+        won_ = won;
+    }
+    void OnCoinChanged(const EventPayload& payload) {
+        const int* balance = std::any_cast<int>(&payload);
+        if (!balance) return;
+        const long long change = static_cast<long long>(*balance) - balance_;
+        if (change > 0) earned_ += static_cast<int>(change);
+        if (change < 0) spent_ += static_cast<int>(-change);
+        balance_ = *balance;
+    }
+
+    int balance_;
+    bool started_ = false;
+    bool decided_ = false;
+    bool won_ = false;
+    int earned_ = 0;
+    int spent_ = 0;
+};
+
+/// The frames of an autoplayed run: a fixed frame time, and a wall clock that starts at the real
+/// time and then moves with the frames, so that cooldowns and daily timers follow the game and
+/// the same seed plays the same way however fast the machine is.
+class FrameDriver {
+public:
+    explicit FrameDriver(float frameSeconds)
+        : frameSeconds_(frameSeconds),
+          clock_(std::make_shared<engine::FakeClock>(engine::SystemClock().Now())) {
+        engine::Clock::Set(clock_);
+    }
+    ~FrameDriver() { engine::Clock::Set(nullptr); }
+    FrameDriver(const FrameDriver&) = delete;
+    FrameDriver& operator=(const FrameDriver&) = delete;
+
+    void Tick() {
+        engine::Engine::Tick(frameSeconds_);
+        clock_->AdvanceSeconds(frameSeconds_);
+    }
+
+private:
+    float frameSeconds_;
+    std::shared_ptr<engine::FakeClock> clock_;
+};
+
+double Seconds(WallClock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+} // namespace
+
+struct AutoplaySession::State {
+    explicit State(float frameSeconds) : frames(frameSeconds) {}
+    std::shared_ptr<ErrorCounter> errors = std::make_shared<ErrorCounter>();
+    FrameDriver frames;
+};
+
+AutoplaySession::AutoplaySession(const RunOptions& options) : options_(options) {
+    engine::Application::SetHeadless(true);
+    engine::Random::InitState(options.seed);
+    engine::ScriptedInput::Activate();
+    state_ = std::make_unique<State>(options.frameSeconds);
+    engine::Log::Logger().sinks().push_back(state_->errors);
+}
+
+AutoplaySession::~AutoplaySession() {
+    engine::Engine::SendApplicationQuit();
+    engine::Engine::Reset();
+    std::erase(engine::Log::Logger().sinks(), state_->errors);
+}
+
+int AutoplaySession::errors() const {
+    return state_->errors->count();
+}
+
+bool AutoplaySession::Begin() {
+    const int start = RegisterStartScenes(false);
+    if (!engine::SceneManager::IsRegistered(MatchSceneIndex)) {
+        engine::Log::Error("autoplay needs the match scene: the content has no scenes/Match.json");
+        return false;
+    }
+    // With a home scene every round goes through it and the screens after the match; without
+    // one, every match loads the match scene directly, as the in-match back button does.
+    throughHome_ = start != MatchSceneIndex;
+    engine::SceneManager::LoadSceneImmediate(start);
+    return true;
+}
+
+bool AutoplaySession::ReachScene(int buildIndex, Autopilot& pilot, int number, const char* what) {
+    const double start = engine::Time::unscaledTimeAsDouble();
+    while (engine::SceneManager::GetActiveScene().buildIndex() != buildIndex) {
+        if (engine::Time::unscaledTimeAsDouble() - start > ScreensTimeLimitSeconds) {
+            engine::Log::Error("round {}: the screens did not {} within {:.0f} s of game time (shown: {})",
+                               number, what, ScreensTimeLimitSeconds, ScreenPilot::DescribeShown());
+            return false;
+        }
+        Tick(false);
+        pilot.Step();
+    }
+    return true;
+}
+
+void AutoplaySession::Tick(bool playing) {
+    const auto start = WallClock::now();
+    state_->frames.Tick();
+    if (onFrame) onFrame(Seconds(WallClock::now() - start), playing);
+}
+
+bool AutoplaySession::PlayMatch(int number, MatchReport& report) {
+    // Coins move from the home screen on (the shop) until the round is back home.
+    MatchWatch watch;
+    Autopilot pilot(options_.seed + static_cast<std::uint32_t>(number) * 7919u,
+                    throughHome_ && number % ShopRoundEvery == 0);
+    if (throughHome_ && !ReachScene(MatchSceneIndex, pilot, number, "start the match")) return false;
+    const auto wallStart = WallClock::now();
+    const double gameStart = engine::Time::unscaledTimeAsDouble();
+    bool playing = false;
+    while (!watch.decided()) {
+        const double game = engine::Time::unscaledTimeAsDouble() - gameStart;
+        if (!watch.started() && game > StartTimeLimitSeconds) {
+            engine::Log::Error("match {} did not start within {:.0f} s of game time (see the errors above)",
+                               number, StartTimeLimitSeconds);
+            return false;
+        }
+        if (game > MatchTimeLimitSeconds) {
+            const MatchView view = LookAtMatch();
+            engine::Log::Error(
+                "match {} did not end within {:.0f} s of game time (player {}, {} other(s) alive, "
+                "time scale {})",
+                number, MatchTimeLimitSeconds, view.playerAlive ? "alive" : "dead", view.rivals.size(),
+                engine::Time::timeScale());
+            return false;
+        }
+        Tick(playing);
+        pilot.Step();
+        playing = watch.started() && !watch.decided();
+        if (onProgress) onProgress(number, game);
+    }
+    const MatchFacts facts = ReadMatchFacts();
+    report.number = number;
+    report.level = Settings::CurrentLevel();
+    report.arena = facts.arena;
+    report.characters = facts.characters;
+    report.position = facts.position;
+    report.won = watch.won();
+    report.gameSeconds = engine::Time::unscaledTimeAsDouble() - gameStart;
+    report.wallMilliseconds = Seconds(WallClock::now() - wallStart) * 1000.0;
+
+    // What happens after the end (the celebration, the result screen and its popups) still plays,
+    // and any coins it pays count for this round.
+    if (throughHome_) {
+        if (!ReachScene(HomeSceneIndex, pilot, number, "lead home")) return false;
+    } else {
+        const double afterStart = engine::Time::unscaledTimeAsDouble();
+        while (engine::Time::unscaledTimeAsDouble() - afterStart < AfterMatchSeconds) {
+            Tick(false);
+            pilot.Step();
+        }
+    }
+    pilot.Release();
+    Tick(false);
+    report.coins = watch.earned();
+    report.spent = watch.spent();
+    return true;
+}
+
+void AutoplaySession::LoadNextMatch() {
+    if (throughHome_) return;
+    engine::SceneManager::LoadScene(MatchSceneIndex);
+    Tick(false);
+}
+
+} // namespace floatfall

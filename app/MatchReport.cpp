@@ -1,0 +1,35 @@
+#include "app/MatchReport.h"
+
+#include <spdlog/fmt/fmt.h>
+
+namespace floatfall {
+
+std::string FormatMatchLine(const MatchReport& m) {
+    std::string line =
+        fmt::format("match {}: level {}, arena {}, characters {}, position {}, result {}, coins {}", m.number,
+                    m.level, m.arena, m.characters, m.position, m.won ? "win" : "lose", m.coins);
+    if (m.spent > 0) line += fmt::format(" spent {}", m.spent);
+    line += fmt::format(", game {:.1f} s, wall {:.0f} ms", m.gameSeconds, m.wallMilliseconds);
+    return line;
+}
+
+std::string FormatSummary(const std::vector<MatchReport>& matches, double wallSeconds) {
+    int wins = 0;
+    long long positions = 0;
+    long long coins = 0;
+    double game = 0.0;
+    for (const MatchReport& m : matches) {
+        wins += m.won ? 1 : 0;
+        positions += m.position;
+        coins += m.coins;
+        game += m.gameSeconds;
+    }
+    const double meanPosition = matches.empty() ? 0.0 : static_cast<double>(positions) / matches.size();
+    const double realTime = wallSeconds > 0.0 ? game / wallSeconds : 0.0;
+    return fmt::format(
+        "summary: matches {}, wins {}, mean position {:.2f}, coins {}, game {:.1f} s, wall {:.2f} s, "
+        "{:.1f}x real time",
+        matches.size(), wins, meanPosition, coins, game, wallSeconds, realTime);
+}
+
+} // namespace floatfall
