@@ -138,7 +138,7 @@ void BuildBurst(engine::Scene& scene) {
     particles->colorOverLifetimeEnd = Color(1.f, 1.f, 1.f, 0.f);
     particles->randomSeed = 7;
     auto* renderer = burst->AddComponent<engine::ParticleSystemRenderer>();
-    renderer->materials = {engine::MaterialLibrary::Load("materials/Particle").material};
+    renderer->materials = {engine::MaterialLibrary::Load("materials/Particle").value};
 }
 
 } // namespace
@@ -193,7 +193,7 @@ void BuildDemoScene(engine::Scene& scene) {
     sea.size = Vector3(600.f, 0.f, 600.f);
     sea.subdivisions = 150;
     MeshObject(scene, "Water", engine::MeshLibrary::Get(sea),
-               {engine::MaterialLibrary::Load("materials/Water").material}, {0.f, -0.35f, 0.f})
+               {engine::MaterialLibrary::Load("materials/Water").value}, {0.f, -0.35f, 0.f})
         ->SetTag("Water");
 
     BuildArena(scene);

@@ -7,7 +7,7 @@
 namespace ir {
 
 std::int32_t Connection() {
-    return engine::sdk::Reachability::IsOnline() ? 1 : 0;
+    return engine::sdk::Reachability::isOnline() ? 1 : 0;
 }
 
 void LogAdEvent(const std::string& event, const std::string& adType, const std::string& placement,

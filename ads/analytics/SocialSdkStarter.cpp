@@ -19,7 +19,7 @@ void SocialSdkStarter::OnApplicationPause(bool paused) {
 
 void SocialSdkStarter::ActivateOrInitialize() {
     using engine::sdk::SocialNetwork;
-    if (SocialNetwork::IsInitialized())
+    if (SocialNetwork::isInitialized())
         SocialNetwork::ActivateApp();
     else
         SocialNetwork::Init([] { SocialNetwork::ActivateApp(); });

@@ -69,7 +69,7 @@ void BM_ParseDuplicateKeys(benchmark::State& state) {
         text += i ? ",\"k\": {}" : "\"k\": {}";
     text += "}";
     for (auto _ : state)
-        benchmark::DoNotOptimize(engine::JsonFile::Parse(text, "duplicates.json").errors.size());
+        benchmark::DoNotOptimize(engine::JsonFile::Parse(text, "duplicates.json").problems.size());
 }
 BENCHMARK(BM_ParseDuplicateKeys)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 

@@ -99,41 +99,38 @@ AudioClipPtr AudioClip::Create(std::string name, std::vector<std::int16_t> sampl
     return AudioClipPtr(new AudioClip(std::move(name), std::move(samples), channels, sampleRate));
 }
 
-AudioClip::LoadResult AudioClip::Decode(std::string name, std::span<const std::uint8_t> wavBytes) {
+LoadResult<AudioClipPtr> AudioClip::Decode(std::string name, std::span<const std::uint8_t> wavBytes) {
     Decoded decoded = DecodeWav(wavBytes);
-    if (!decoded.problem.empty()) return {nullptr, name + ": " + decoded.problem};
-    return {Create(std::move(name), std::move(decoded.samples), decoded.channels, decoded.frequency), {}};
+    if (!decoded.problem.empty()) return {nullptr, {{std::move(name), {}, std::move(decoded.problem)}}};
+    return {Create(std::move(name), std::move(decoded.samples), decoded.channels, decoded.frequency)};
 }
 
-AudioClip::LoadResult AudioClip::Load(std::string_view path) {
+LoadResult<AudioClipPtr> AudioClip::Load(std::string_view path) {
     return Load(path, Application::contentDirectory());
 }
 
-AudioClip::LoadResult AudioClip::Load(std::string_view path, const std::string& contentDirectory) {
-    if (!IsSafeContentPath(path)) {
-        std::string problem = "\"";
-        problem.append(path).append("\" is not a path inside the content folder");
-        return {nullptr, std::move(problem)};
-    }
+LoadResult<AudioClipPtr> AudioClip::Load(std::string_view path, const std::string& contentDirectory) {
+    if (!IsSafeContentPath(path))
+        return {nullptr, {{{}, {}, Quoted(path) + " is not a path inside the content folder"}}};
     const std::string name = WithoutWavExtension(path);
     return LoadFile(name, (std::filesystem::path(contentDirectory) / (name + ".wav")).string());
 }
 
-AudioClip::LoadResult AudioClip::LoadFile(const std::string& name, const std::string& file) {
+LoadResult<AudioClipPtr> AudioClip::LoadFile(const std::string& name, const std::string& file) {
     auto& cache = Cache();
-    if (auto it = cache.find(file); it != cache.end()) return {it->second, {}};
+    if (auto it = cache.find(file); it != cache.end()) return {it->second};
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return {nullptr,
-                "sound clip \"" + name + "\": cannot open " + file + " (" + std::strerror(errno) + ")"};
+                {{file, {}, "sound clip " + Quoted(name) + ": cannot open (" + std::strerror(errno) + ")"}}};
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
                                           std::istreambuf_iterator<char>());
     Decoded decoded = DecodeWav(bytes);
     if (!decoded.problem.empty())
-        return {nullptr, "sound clip \"" + name + "\" (" + file + "): " + decoded.problem};
+        return {nullptr, {{file, {}, "sound clip " + Quoted(name) + ": " + decoded.problem}}};
     AudioClipPtr clip = Create(name, std::move(decoded.samples), decoded.channels, decoded.frequency);
     cache.emplace(file, clip);
-    return {clip, {}};
+    return {clip};
 }
 
 void FieldTraits<AudioClipPtr>::Read(const nlohmann::json& v, AudioClipPtr& d, FieldReader& r) {
@@ -143,12 +140,12 @@ void FieldTraits<AudioClipPtr>::Read(const nlohmann::json& v, AudioClipPtr& d, F
     }
     const std::optional<ContentFile> file = ReadContentFile(v, r, {".wav"});
     if (!file) return;
-    AudioClip::LoadResult loaded = AudioClip::LoadFile(WithoutWavExtension(file->path), file->filePath);
-    if (!loaded.clip) {
-        r.Error(loaded.error);
+    LoadResult<AudioClipPtr> loaded = AudioClip::LoadFile(WithoutWavExtension(file->path), file->filePath);
+    if (!loaded.ok()) {
+        r.Error(loaded.ErrorText());
         return;
     }
-    d = std::move(loaded.clip);
+    d = std::move(loaded.value);
 }
 
 nlohmann::json FieldTraits<AudioClipPtr>::Write(const AudioClipPtr& s, FieldWriter&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/LoadResult.h"
 #include "engine/core/TypeInfo.h"
 
 #include <cstdint>
@@ -22,20 +23,15 @@ using AudioClipPtr = std::shared_ptr<const AudioClip>;
 /// device needs.
 class AudioClip {
 public:
-    struct LoadResult {
-        AudioClipPtr clip; // null on failure
-        std::string error; // file and problem when `clip` is null
-    };
-
     /// Loads the WAV file named by a content path such as "sounds/click" (".wav" is optional), relative
     /// to `contentDirectory`. Absolute paths and ".." are refused. Repeated loads of one file return
     /// the same clip.
-    static LoadResult Load(std::string_view path);
-    static LoadResult Load(std::string_view path, const std::string& contentDirectory);
+    static LoadResult<AudioClipPtr> Load(std::string_view path);
+    static LoadResult<AudioClipPtr> Load(std::string_view path, const std::string& contentDirectory);
     /// Loads `file` under the clip name `name` (cached by file).
-    static LoadResult LoadFile(const std::string& name, const std::string& file);
+    static LoadResult<AudioClipPtr> LoadFile(const std::string& name, const std::string& file);
     /// Decodes WAV bytes (any PCM or float format SDL reads; more than two channels are mixed down).
-    static LoadResult Decode(std::string name, std::span<const std::uint8_t> wavBytes);
+    static LoadResult<AudioClipPtr> Decode(std::string name, std::span<const std::uint8_t> wavBytes);
     /// A clip from samples made in code (tests, generated sounds). `channels` is 1 or 2.
     static AudioClipPtr Create(std::string name, std::vector<std::int16_t> samples, int channels,
                                int sampleRate);

@@ -2,9 +2,14 @@
 
 #include "engine/content/ContentPath.h"
 #include "engine/content/ContentReader.h"
+#include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
 
 namespace engine::detail {
+
+void ReportNotLoaded(const char* kind, const std::string& path, const std::string& why) {
+    Log::Error("cannot load {} \"{}\": {}", kind, path, why);
+}
 
 bool ReadAssetPath(const nlohmann::json& v, const char* kind, std::string& path, FieldReader& r) {
     if (v.is_null()) {

@@ -2,7 +2,6 @@
 
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
 
@@ -10,6 +9,11 @@
 #include <type_traits>
 
 namespace engine {
+
+namespace detail {
+/// Logs "cannot load <kind> "<path>": <why>"; out of line, so that the log stays out of this header.
+void ReportNotLoaded(const char* kind, const std::string& path, const std::string& why);
+} // namespace detail
 
 /// A prefab template (T = GameObject) or data asset named by resource path and loaded only when first
 /// used. Data tables that list many templates (every arena, every character model) use it, so loading
@@ -32,13 +36,13 @@ public:
         static_assert(std::is_base_of_v<Object, T>, "AssetRef names a prefab (GameObject) or a data asset");
         if (path_.empty()) return nullptr;
         if (T* cached = cached_.get()) return cached;
-        LoadResult result = Resources::TryLoad(path_);
+        const LoadResult<Object*> result = Resources::TryLoad(path_);
         if (!result.ok()) {
-            Log::Error("cannot load {} \"{}\": {}", Kind(), path_, result.ErrorText());
+            detail::ReportNotLoaded(Kind(), path_, result.ErrorText());
             return nullptr;
         }
-        cached_ = dynamic_cast<T*>(result.object);
-        if (!cached_) Log::Error("cannot load {} \"{}\": the file holds something else", Kind(), path_);
+        cached_ = dynamic_cast<T*>(result.value);
+        if (!cached_) detail::ReportNotLoaded(Kind(), path_, "the file holds something else");
         return cached_.get();
     }
     T* operator->() const { return Get(); }

@@ -72,10 +72,11 @@ constexpr const char* CheckSettings = "settings/ContentCheck.json";
 std::vector<std::string> TemplatesToCome(const std::string& contentDirectory,
                                          std::vector<std::string>& errors) {
     const std::string file = contentDirectory + "/" + CheckSettings;
-    JsonFile json = JsonFile::Read(file, file);
+    const LoadResult<nlohmann::json> json = JsonFile::Read(file, file);
     if (json.missing) return {};
     if (!json.ok()) {
-        errors.insert(errors.end(), json.errors.begin(), json.errors.end());
+        for (const LoadProblem& p : json.problems)
+            errors.push_back(p.Text());
         return {};
     }
     std::vector<std::string> templates;
@@ -121,7 +122,7 @@ void CheckTemplateExpectations(ContentCheckReport& report) {
         const std::string path = ExpandPattern(e.pattern, type->name);
         if (!Resources::Exists(path))
             report.errors.push_back(Resources::FilePath(path) + ": missing, the template of " + type->name);
-        else if (LoadResult t = Resources::TryLoad(path); t.ok() && !dynamic_cast<GameObject*>(t.object))
+        else if (LoadResult t = Resources::TryLoad(path); t.ok() && !dynamic_cast<GameObject*>(t.value))
             report.errors.push_back(Resources::FilePath(path) + ": a data asset, not the template of " +
                                     type->name);
     }
@@ -173,8 +174,9 @@ ContentCheckReport CheckContent(const std::string& contentDirectory) {
         return report;
     }
     CheckScope scope(contentDirectory);
-    auto append = [&](std::vector<std::string>& errors) {
-        report.errors.insert(report.errors.end(), errors.begin(), errors.end());
+    auto append = [&](const std::vector<LoadProblem>& problems) {
+        for (const LoadProblem& p : problems)
+            report.errors.push_back(p.Text());
     };
 
     for (const std::string& path :
@@ -184,8 +186,7 @@ ContentCheckReport CheckContent(const std::string& contentDirectory) {
             report.errors.push_back(Resources::FilePath(path) + ": the file name cannot be a resource path");
             continue;
         }
-        LoadResult result = Resources::TryLoad(path);
-        append(result.errors);
+        append(Resources::TryLoad(path).problems);
     }
 
     std::vector<ContentReader::Deferred> deferred = ResourceCache::Instance().DeferredReferences();
@@ -193,9 +194,9 @@ ContentCheckReport CheckContent(const std::string& contentDirectory) {
          JsonFilesUnder(fs::path(contentDirectory) / "scenes", false, report.errors)) {
         ++report.files;
         Scene scene(-1, name);
-        SceneFileResult result = LoadSceneFile(scene, name, false);
-        append(result.errors);
-        deferred.insert(deferred.end(), result.deferred.begin(), result.deferred.end());
+        const SceneFileResult result = LoadSceneFile(scene, name, false);
+        append(result.problems);
+        deferred.insert(deferred.end(), result.value.deferred.begin(), result.value.deferred.end());
     }
 
     const std::vector<std::string> templatesToCome = TemplatesToCome(contentDirectory, report.errors);
@@ -217,9 +218,9 @@ ContentCheckReport CheckContent(const std::string& contentDirectory) {
                                         "\" does not exist (no folder " + folder.string() + ")");
             continue;
         }
-        LoadResult target = Resources::TryLoad(d.path);
+        const LoadResult<Object*> target = Resources::TryLoad(d.path);
         if (!target.ok()) continue; // its own errors are listed already
-        const bool isPrefab = dynamic_cast<GameObject*>(target.object) != nullptr;
+        const bool isPrefab = dynamic_cast<GameObject*>(target.value) != nullptr;
         if (isPrefab != (d.kind == "prefab"))
             report.errors.push_back(d.where + ": \"" + d.path + "\" is " +
                                     (isPrefab ? "a prefab" : "a data asset") + ", not " +

@@ -38,7 +38,7 @@ ContentReader::ContentReader(std::string label, std::string contentDirectory)
     : label_(std::move(label)), contentDirectory_(std::move(contentDirectory)) {}
 
 void ContentReader::Error(const std::string& problem) {
-    errors_.push_back(Where() + ": " + problem);
+    problems_.push_back({label_, JsonPath(), problem});
 }
 
 void ContentReader::Push(std::string segment) {
@@ -49,15 +49,19 @@ void ContentReader::Pop() {
     if (!path_.empty()) path_.pop_back();
 }
 
-std::string ContentReader::Where() const {
-    if (path_.empty()) return label_;
-    std::string where = label_ + ": ";
+std::string ContentReader::JsonPath() const {
+    std::string path;
     for (const std::string& segment : path_) {
         // List readers push "[i]"; messages show JSON-pointer style "/i".
         const bool index = segment.size() > 2 && segment.front() == '[' && segment.back() == ']';
-        where += "/" + (index ? segment.substr(1, segment.size() - 2) : segment);
+        path += "/" + (index ? segment.substr(1, segment.size() - 2) : segment);
     }
-    return where;
+    return path;
+}
+
+std::string ContentReader::Where() const {
+    const std::string path = JsonPath();
+    return path.empty() ? label_ : label_ + ": " + path;
 }
 
 void ContentReader::SetTree(std::vector<GameObject*> roots, bool singleRoot) {
@@ -82,12 +86,12 @@ Object* ContentReader::ResolveReference(const nlohmann::json& value) {
             Error(std::string("expected {\"") + kind + "\": path} alone, found " + detail::Describe(value));
             return nullptr;
         }
-        std::string problem;
-        Object* target = ResourceCache::Instance().LoadForReference(it->get<std::string>(), problem);
-        if (!target) {
-            Error(problem);
+        const LoadResult<Object*> loaded = ResourceCache::Instance().LoadForReference(it->get<std::string>());
+        if (!loaded.ok()) {
+            Error(loaded.problems.front().problem);
             return nullptr;
         }
+        Object* target = loaded.value;
         const bool isPrefab = dynamic_cast<GameObject*>(target) != nullptr;
         if (isPrefab != (std::string_view(kind) == "prefab")) {
             Error(Quoted(it->get<std::string>()) + " is " + (isPrefab ? "a prefab" : "a data asset") +

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/LoadResult.h"
 #include "engine/core/Reflection.h"
 
 #include <string>
@@ -38,7 +39,8 @@ public:
     };
     void NoteDeferred(std::string kind, std::string path);
 
-    const std::vector<std::string>& errors() const { return errors_; }
+    /// Every problem reported so far, each with this file and the JSON path it was found at.
+    const std::vector<LoadProblem>& problems() const { return problems_; }
     const std::vector<Deferred>& deferred() const { return deferred_; }
     /// The current JSON path segments, to come back to a place later (fields are read in a second pass).
     const std::vector<std::string>& path() const { return path_; }
@@ -47,12 +49,13 @@ public:
     std::string Where() const;
 
 private:
+    std::string JsonPath() const;
     Object* ResolvePath(const nlohmann::json& value);
 
     std::string label_;
     std::string contentDirectory_;
     std::vector<std::string> path_;
-    std::vector<std::string> errors_;
+    std::vector<LoadProblem> problems_;
     std::vector<Deferred> deferred_;
     std::vector<GameObject*> roots_;
     bool singleRoot_ = true;

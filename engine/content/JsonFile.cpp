@@ -97,7 +97,8 @@ class ContentSax {
 public:
     using json = nlohmann::json;
 
-    ContentSax(json& root, std::vector<std::string>& duplicates) : root_(root), duplicates_(duplicates) {}
+    ContentSax(json& root, std::vector<LoadProblem>& duplicates, const std::string& label)
+        : root_(root), duplicates_(duplicates), label_(label) {}
 
     bool null() { return Add(nullptr); }
     bool boolean(bool v) { return Add(v); }
@@ -115,7 +116,7 @@ public:
         Frame& top = frames_.back();
         if (top.value->contains(k)) {
             if (duplicateCount_ < MaxReported)
-                duplicates_.push_back(Path(frames_.size() - 1) + ": duplicate key \"" + k + "\"");
+                duplicates_.push_back({label_, Path(frames_.size() - 1), "duplicate key \"" + k + "\""});
             ++duplicateCount_;
         }
         top.key = std::move(k);
@@ -126,14 +127,16 @@ public:
         failedAt_ = position;
         failedInString_ = std::string_view(e.what()).find("invalid string") != std::string_view::npos;
         // 406: a number too large for a double, such as 1e400.
-        failure_ = e.id == 406
-                       ? "number out of range at " + Path(frames_.size()) + ": " + ParseProblem(e.what())
-                       : "malformed JSON: " + ParseProblem(e.what());
+        failure_ = {label_,
+                    {},
+                    e.id == 406
+                        ? "number out of range at " + Path(frames_.size()) + ": " + ParseProblem(e.what())
+                        : "malformed JSON: " + ParseProblem(e.what())};
         return false;
     }
 
     /// Why parsing stopped.
-    const std::string& failure() const { return failure_; }
+    const LoadProblem& failure() const { return failure_; }
     /// The byte offset of a parse error; nothing for a document refused for its nesting.
     std::optional<std::size_t> failedAt() const { return failedAt_; }
     /// Whether the parse error lies inside a string.
@@ -175,8 +178,8 @@ private:
 
     bool Open(json&& container) {
         if (frames_.size() >= JsonFile::MaxNesting) {
-            failure_ = Path(frames_.size()) + ": nested more than " + std::to_string(JsonFile::MaxNesting) +
-                       " levels deep";
+            failure_ = {label_, Path(frames_.size()),
+                        "nested more than " + std::to_string(JsonFile::MaxNesting) + " levels deep"};
             return false;
         }
         json* placed = Place(std::move(container));
@@ -199,61 +202,59 @@ private:
     }
 
     json& root_;
-    std::vector<std::string>& duplicates_;
+    std::vector<LoadProblem>& duplicates_;
+    const std::string& label_;
     std::vector<Frame> frames_;
     std::size_t duplicateCount_ = 0;
-    std::string failure_;
+    LoadProblem failure_;
     std::optional<std::size_t> failedAt_;
     bool failedInString_ = false;
 };
 
 } // namespace
 
-JsonFile JsonFile::Parse(const std::string& text, const std::string& label) {
-    JsonFile file;
-    std::vector<std::string> duplicates;
-    ContentSax sax(file.value, duplicates);
+LoadResult<nlohmann::json> JsonFile::Parse(const std::string& text, const std::string& label) {
+    LoadResult<nlohmann::json> file;
+    ContentSax sax(file.value, file.problems, label);
     if (!nlohmann::json::sax_parse(text, &sax)) {
-        std::string where = label;
+        LoadProblem failure = sax.failure();
         if (const auto byte = sax.failedAt()) {
             const auto [line, column] =
                 LineAndColumn(text, TokenStart(text, *byte == 0 ? 0 : *byte - 1, sax.failedInString()));
-            where += ":" + std::to_string(line) + ":" + std::to_string(column);
+            failure.line = static_cast<int>(line);
+            failure.column = static_cast<int>(column);
         }
-        file.errors.push_back(where + ": " + sax.failure());
+        file.problems = {std::move(failure)};
         file.value = nullptr;
         return file;
     }
-    for (const std::string& d : duplicates)
-        file.errors.push_back(label + ": " + d);
     if (const std::size_t more = sax.unreportedDuplicates())
-        file.errors.push_back(label + ": " + std::to_string(more) + " more duplicate keys");
+        file.problems.push_back({label, {}, std::to_string(more) + " more duplicate keys"});
     return file;
 }
 
-JsonFile JsonFile::Read(const std::string& path, const std::string& label) {
+LoadResult<nlohmann::json> JsonFile::Read(const std::string& path, const std::string& label) {
+    LoadResult<nlohmann::json> file;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        JsonFile file;
         file.missing = true;
-        file.errors.push_back(label + ": file not found");
+        file.problems.push_back({label, {}, "file not found"});
         return file;
     }
     const auto size = std::filesystem::file_size(path, ec);
     if (ec || size > MaxBytes) {
-        JsonFile file;
-        file.errors.push_back(
-            label + ": " +
-            (ec ? "cannot be read: " + ec.message()
-                : "is " + std::to_string(size) + " bytes, more than a content file may hold"));
+        file.problems.push_back(
+            {label,
+             {},
+             ec ? "cannot be read: " + ec.message()
+                : "is " + std::to_string(size) + " bytes, more than a content file may hold"});
         return file;
     }
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     if (!in && !in.eof()) {
-        JsonFile file;
-        file.errors.push_back(label + ": cannot be read");
+        file.problems.push_back({label, {}, "cannot be read"});
         return file;
     }
     return Parse(text.str(), label);

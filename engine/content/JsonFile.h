@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/content/LoadResult.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -7,20 +9,15 @@
 
 namespace engine {
 
-/// A content file read and parsed in time linear in its size. Problems are whole messages:
+/// Content files read and parsed in time linear in their size. Problems name the file by its label:
 /// "<file>:3:14: malformed JSON: ...", "<file>:1:9: number out of range at /speed: ...",
 /// "<file>: /children/0: duplicate key \"name\"", "<file>: /a/0/b: nested more than 256 levels deep".
-struct JsonFile {
-    nlohmann::json value;
-    std::vector<std::string> errors;
-    bool missing = false; // the file does not exist (the only error then)
-
-    bool ok() const { return errors.empty(); }
-
-    /// Reads `file` (a path on disk); `label` names it in messages.
-    static JsonFile Read(const std::string& file, const std::string& label);
+class JsonFile {
+public:
+    /// Reads `file` (a path on disk); `label` names it in problems.
+    static LoadResult<nlohmann::json> Read(const std::string& file, const std::string& label);
     /// Parses `text` as the content of the file named `label`.
-    static JsonFile Parse(const std::string& text, const std::string& label);
+    static LoadResult<nlohmann::json> Parse(const std::string& text, const std::string& label);
 
     /// Arrays and objects nested deeper are refused: far beyond any content of ours, and it keeps
     /// everything that walks a document recursively within the stack.

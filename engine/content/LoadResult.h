@@ -5,21 +5,40 @@
 
 namespace engine {
 
-class Object;
+/// One thing wrong with a file being loaded: which file, where in it, and what is wrong.
+struct LoadProblem {
+    std::string file;     // the file on disk, or the name the loader was given; empty when none was reached
+    std::string jsonPath; // "/children/0/speed"; empty for the file as a whole
+    std::string problem;
+    int line = 0; // with `column`, where malformed JSON stops parsing; 0 elsewhere
+    int column = 0;
 
-/// The outcome of loading one content file: the object made (a prefab template root, a data asset),
-/// or null with every problem found, each naming the file, the JSON path and what is wrong.
-struct LoadResult {
-    Object* object = nullptr;
-    std::vector<std::string> errors;
-    bool missing = false; // the file does not exist
+    /// As logged: "<file>: /children/0/speed: <problem>", "<file>:3:14: <problem>", "<file>: <problem>".
+    std::string Text() const;
+    bool operator==(const LoadProblem&) const = default;
+};
 
-    bool ok() const { return object != nullptr; }
-    /// The errors, one per line.
+/// What every loader answers (content files, sound clips, materials, scene files, JSON files): the
+/// thing loaded, or every problem found, in which case `value` means nothing.
+template <class T> struct LoadResult {
+    T value{};
+    std::vector<LoadProblem> problems{};
+    bool missing = false; // the file does not exist (the only problem then)
+
+    bool ok() const { return problems.empty(); }
+    /// The problems' texts in order.
+    std::vector<std::string> Errors() const {
+        std::vector<std::string> texts;
+        texts.reserve(problems.size());
+        for (const LoadProblem& p : problems)
+            texts.push_back(p.Text());
+        return texts;
+    }
+    /// The problems' texts, one per line.
     std::string ErrorText() const {
         std::string text;
-        for (const std::string& e : errors)
-            text += (text.empty() ? "" : "\n") + e;
+        for (const LoadProblem& p : problems)
+            text += (text.empty() ? "" : "\n") + p.Text();
         return text;
     }
 };

@@ -52,42 +52,41 @@ ResourceCache::Loading* ResourceCache::FindLoading(const std::string& file) {
     return nullptr;
 }
 
-LoadResult ResourceCache::Load(std::string_view path) {
-    if (!IsSafeContentPath(path)) return {nullptr, {NotAPath(path)}, false};
+LoadResult<Object*> ResourceCache::Load(std::string_view path) {
+    if (!IsSafeContentPath(path)) return {nullptr, {{{}, {}, NotAPath(path)}}};
     const std::string file = FilePath(path);
     if (auto it = loaded_.find(file); it != loaded_.end()) {
-        if (Object* object = it->second.object()) return {object, {}, false};
+        if (Object* object = it->second.object()) return {object};
         // The template was destroyed by hand: load it again.
         if (GameObject* holder = it->second.holder.get()) DestroyImmediate(holder);
         loaded_.erase(it);
     }
-    if (FindLoading(file)) return {nullptr, {file + ": is still being loaded (it refers to itself)"}, false};
+    if (FindLoading(file)) return {nullptr, {{file, {}, "is still being loaded (it refers to itself)"}}};
     return LoadFile(std::string(path), file);
 }
 
-Object* ResourceCache::LoadForReference(std::string_view path, std::string& problem) {
+LoadResult<Object*> ResourceCache::LoadForReference(std::string_view path) {
     if (IsSafeContentPath(path))
         if (Loading* loading = FindLoading(FilePath(path)); loading && loading->object)
-            return loading->object;
-    LoadResult result = Load(path);
-    if (!result.ok())
-        problem =
-            Quoted(path) + " cannot be loaded: " +
-            (result.errors.empty() ? std::string("unknown problem") : result.errors.front()) +
-            (result.errors.size() > 1 ? " (and " + std::to_string(result.errors.size() - 1) + " more)" : "");
-    return result.object;
+            return {loading->object};
+    const LoadResult<Object*> loaded = Load(path);
+    if (loaded.ok()) return loaded;
+    // The referring file names the first problem of the file it refers to.
+    const std::size_t more = loaded.problems.size() - 1;
+    return {nullptr,
+            {{{},
+              {},
+              Quoted(path) + " cannot be loaded: " + loaded.problems.front().Text() +
+                  (more > 0 ? " (and " + std::to_string(more) + " more)" : "")}}};
 }
 
-GameObject* ResourceCache::LoadForInstance(std::string_view path, std::string& problem) {
-    if (IsSafeContentPath(path) && FindLoading(FilePath(path))) {
-        problem = "prefab " + Quoted(path) + " contains a copy of itself";
-        return nullptr;
-    }
-    Object* object = LoadForReference(path, problem);
-    if (!object) return nullptr;
-    auto* root = dynamic_cast<GameObject*>(object);
-    if (!root) problem = Quoted(path) + " is a data asset, not a prefab";
-    return root;
+LoadResult<GameObject*> ResourceCache::LoadForInstance(std::string_view path) {
+    if (IsSafeContentPath(path) && FindLoading(FilePath(path)))
+        return {nullptr, {{{}, {}, "prefab " + Quoted(path) + " contains a copy of itself"}}};
+    const LoadResult<Object*> loaded = LoadForReference(path);
+    if (!loaded.ok()) return {nullptr, loaded.problems};
+    if (auto* root = dynamic_cast<GameObject*>(loaded.value)) return {root};
+    return {nullptr, {{{}, {}, Quoted(path) + " is a data asset, not a prefab"}}};
 }
 
 std::string ResourceCache::PathOf(const Object* object) const {
@@ -110,40 +109,36 @@ void ResourceCache::Clear() {
     templates_.DestroyAll();
 }
 
-LoadResult ResourceCache::LoadFile(const std::string& path, const std::string& file) {
-    JsonFile json = JsonFile::Read(file, file);
-    if (!json.ok()) return {nullptr, std::move(json.errors), json.missing};
+LoadResult<Object*> ResourceCache::LoadFile(const std::string& path, const std::string& file) {
+    const LoadResult<nlohmann::json> json = JsonFile::Read(file, file);
+    if (!json.ok()) return {nullptr, json.problems, json.missing};
     if (!json.value.is_object())
-        return {
-            nullptr, {file + ": expected an object (a prefab node, or a data asset with \"$type\")"}, false};
+        return {nullptr, {{file, {}, "expected an object (a prefab node, or a data asset with \"$type\")"}}};
 
     loading_.push_back({file, nullptr});
     Entry entry;
     entry.path = path;
-    std::vector<std::string> errors;
-    const bool built = json.value.contains("$type") ? BuildDataAsset(path, file, json.value, entry, errors)
-                                                    : BuildPrefab(path, file, json.value, entry, errors);
+    std::vector<LoadProblem> problems = json.value.contains("$type")
+                                            ? BuildDataAsset(path, file, json.value, entry)
+                                            : BuildPrefab(path, file, json.value, entry);
     loading_.pop_back();
-    if (!built) return {nullptr, std::move(errors), false};
+    if (!problems.empty()) return {nullptr, std::move(problems)};
     Object* object = entry.object();
     loaded_[file] = std::move(entry);
-    return {object, {}, false};
+    return {object};
 }
 
-bool ResourceCache::BuildDataAsset(const std::string& path, const std::string& file,
-                                   const nlohmann::json& value, Entry& entry,
-                                   std::vector<std::string>& errors) {
+std::vector<LoadProblem> ResourceCache::BuildDataAsset(const std::string& path, const std::string& file,
+                                                       const nlohmann::json& value, Entry& entry) {
     const nlohmann::json& typeName = value["$type"];
     const TypeInfo* type = typeName.is_string() ? TypeRegistry::Find(typeName.get<std::string>()) : nullptr;
     const TypeInfo* assetType = TypeRegistry::Find(typeid(DataAsset));
-    if (!type || !type->IsA(*assetType) || !type->factory) {
-        errors.push_back(file + ": /$type: " +
-                         (!typeName.is_string() ? "expected a type name, found " + detail::Describe(typeName)
-                          : !type ? "unknown data asset type \"" + typeName.get<std::string>() + "\""
-                          : !type->IsA(*assetType) ? type->name + " is not a data asset type"
-                                                   : type->name + " cannot be made (it is abstract)"));
-        return false;
-    }
+    if (!type || !type->IsA(*assetType) || !type->factory)
+        return {{file, "/$type",
+                 !typeName.is_string()    ? "expected a type name, found " + detail::Describe(typeName)
+                 : !type                  ? "unknown data asset type \"" + typeName.get<std::string>() + "\""
+                 : !type->IsA(*assetType) ? type->name + " is not a data asset type"
+                                          : type->name + " cannot be made (it is abstract)"}};
     std::unique_ptr<Object> made = type->factory();
     entry.asset.reset(static_cast<DataAsset*>(made.release()));
     entry.asset->SetName(LastSegment(path));
@@ -151,15 +146,14 @@ bool ResourceCache::BuildDataAsset(const std::string& path, const std::string& f
 
     ContentReader reader(file, Application::contentDirectory());
     detail::ReadFields(*entry.asset, *type, value, reader, {"$type"});
-    if (reader.errors().empty())
+    if (reader.problems().empty())
         if (std::string problem = entry.asset->Validate(); !problem.empty()) reader.Error(problem);
-    errors = reader.errors();
     entry.deferred = reader.deferred();
-    return errors.empty();
+    return reader.problems();
 }
 
-bool ResourceCache::BuildPrefab(const std::string& path, const std::string& file, const nlohmann::json& value,
-                                Entry& entry, std::vector<std::string>& errors) {
+std::vector<LoadProblem> ResourceCache::BuildPrefab(const std::string& path, const std::string& file,
+                                                    const nlohmann::json& value, Entry& entry) {
     // The holder stays inactive for good: the template root keeps its own active flag, and nothing of
     // a template ever wakes.
     GameObject* holder = GameObject::Create(path, templates_);
@@ -173,16 +167,16 @@ bool ResourceCache::BuildPrefab(const std::string& path, const std::string& file
         reader.SetTree({root}, true);
         builder.ReadFields();
     }
-    errors = reader.errors();
-    if (!root && errors.empty()) errors.push_back(file + ": the prefab could not be made");
-    if (!errors.empty()) {
+    std::vector<LoadProblem> problems = reader.problems();
+    if (!root && problems.empty()) problems.push_back({file, {}, "the prefab could not be made"});
+    if (!problems.empty()) {
         DestroyImmediate(holder);
-        return false;
+        return problems;
     }
     entry.holder = holder;
     entry.root = root;
     entry.deferred = reader.deferred();
-    return true;
+    return {};
 }
 
 } // namespace engine

@@ -27,12 +27,13 @@ public:
     ~ResourceCache() override;
 
     /// The cached resource at `path`, or the file loaded now; never logs.
-    LoadResult Load(std::string_view path);
+    LoadResult<Object*> Load(std::string_view path);
     /// For a reference value inside a file being loaded: also hands out a file whose load is under way
-    /// (a prefab naming itself, data assets naming each other). Null with `problem` set on failure.
-    Object* LoadForReference(std::string_view path, std::string& problem);
-    /// For a nested prefab instance: the template, which must be complete.
-    GameObject* LoadForInstance(std::string_view path, std::string& problem);
+    /// (a prefab naming itself, data assets naming each other). On failure one problem, worded for the
+    /// referring file, which adds its own file and JSON path.
+    LoadResult<Object*> LoadForReference(std::string_view path);
+    /// For a nested prefab instance: the template, which must be complete; failures as above.
+    LoadResult<GameObject*> LoadForInstance(std::string_view path);
     /// Resource path of a loaded template root or data asset; empty for anything else.
     std::string PathOf(const Object* object) const;
     /// Every lazy reference met in the files loaded so far.
@@ -58,11 +59,12 @@ private:
         Object* object = nullptr; // set once it exists
     };
 
-    LoadResult LoadFile(const std::string& path, const std::string& file);
-    bool BuildDataAsset(const std::string& path, const std::string& file, const nlohmann::json& value,
-                        Entry& entry, std::vector<std::string>& errors);
-    bool BuildPrefab(const std::string& path, const std::string& file, const nlohmann::json& value,
-                     Entry& entry, std::vector<std::string>& errors);
+    LoadResult<Object*> LoadFile(const std::string& path, const std::string& file);
+    /// Each builds `entry` from the file's JSON and answers the problems found (none when built).
+    std::vector<LoadProblem> BuildDataAsset(const std::string& path, const std::string& file,
+                                            const nlohmann::json& value, Entry& entry);
+    std::vector<LoadProblem> BuildPrefab(const std::string& path, const std::string& file,
+                                         const nlohmann::json& value, Entry& entry);
     Loading* FindLoading(const std::string& file);
 
     Scene templates_{-1, "Templates"};

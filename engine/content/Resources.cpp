@@ -3,12 +3,13 @@
 #include "engine/content/ContentPath.h"
 #include "engine/content/ResourceCache.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 
 #include <filesystem>
 
 namespace engine {
 
-LoadResult Resources::TryLoad(std::string_view path) {
+LoadResult<Object*> Resources::TryLoad(std::string_view path) {
     return ResourceCache::Instance().Load(path);
 }
 
@@ -27,6 +28,12 @@ std::string Resources::FilePath(std::string_view path) {
 
 void Resources::UnloadAll() {
     ResourceCache::Instance().Clear();
+}
+
+void Resources::ReportFailure(const LoadResult<Object*>& result) {
+    if (result.missing) return;
+    for (const LoadProblem& p : result.problems)
+        Log::Error(std::string_view(p.Text()));
 }
 
 void Resources::ReportWrongKind(std::string_view path, const Object& found, const std::string& wanted) {

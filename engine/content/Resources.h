@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/content/LoadResult.h"
-#include "engine/core/Log.h"
 #include "engine/core/TypeInfo.h"
 
 #include <string>
@@ -21,19 +20,17 @@ public:
     /// The template or data asset at `path`, or null: a file that does not exist is not logged (the
     /// caller knows what is missing); broken content and a wrong kind are logged as errors.
     template <class T> static T* Load(std::string_view path) {
-        LoadResult result = TryLoad(path);
+        const LoadResult<Object*> result = TryLoad(path);
         if (!result.ok()) {
-            if (!result.missing)
-                for (const std::string& e : result.errors)
-                    Log::Error(std::string_view(e));
+            ReportFailure(result);
             return nullptr;
         }
-        T* typed = dynamic_cast<T*>(result.object);
-        if (!typed) ReportWrongKind(path, *result.object, KindName<T>());
+        T* typed = dynamic_cast<T*>(result.value);
+        if (!typed) ReportWrongKind(path, *result.value, KindName<T>());
         return typed;
     }
     /// The resource at `path` with every problem found; logs nothing.
-    static LoadResult TryLoad(std::string_view path);
+    static LoadResult<Object*> TryLoad(std::string_view path);
     /// Whether a file exists for `path` (it may still be broken).
     static bool Exists(std::string_view path);
     /// The resource path a template root or data asset was loaded from; empty for anything else.
@@ -49,6 +46,8 @@ private:
         const TypeInfo* type = TypeRegistry::Find(typeid(T));
         return type ? type->name : "requested type";
     }
+    // Out of line, so that the log stays out of this header.
+    static void ReportFailure(const LoadResult<Object*>& result);
     static void ReportWrongKind(std::string_view path, const Object& found, const std::string& wanted);
 };
 

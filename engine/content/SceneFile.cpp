@@ -20,13 +20,15 @@ std::string SceneFilePath(const std::string& name) {
 SceneFileResult LoadSceneFile(Scene& scene, const std::string& name, bool wake) {
     SceneFileResult result;
     if (!IsSafeContentPath(name)) {
-        result.errors.push_back("scene name \"" + name + "\" is not a path inside the content folder");
+        result.problems.push_back(
+            {{}, {}, "scene name \"" + name + "\" is not a path inside the content folder"});
         return result;
     }
     const std::string file = SceneFilePath(name);
-    JsonFile json = JsonFile::Read(file, file);
+    const LoadResult<nlohmann::json> json = JsonFile::Read(file, file);
     if (!json.ok()) {
-        result.errors = std::move(json.errors);
+        result.problems = json.problems;
+        result.missing = json.missing;
         return result;
     }
 
@@ -62,23 +64,22 @@ SceneFileResult LoadSceneFile(Scene& scene, const std::string& name, bool wake) 
         builder.ReadFields();
     }
 
-    if (!reader.errors().empty()) {
+    if (!reader.problems().empty()) {
         for (GameObject* root : roots)
             DestroyImmediate(root);
-        result.errors = reader.errors();
+        result.problems = reader.problems();
         return result;
     }
-    result.roots.assign(roots.begin(), roots.end());
-    result.deferred = reader.deferred();
+    result.value.roots.assign(roots.begin(), roots.end());
+    result.value.deferred = reader.deferred();
     if (wake) Lifecycle::ActivateAll(roots);
     return result;
 }
 
 void RegisterSceneFile(int buildIndex, const std::string& name) {
     SceneManager::RegisterScene(buildIndex, name, [name](Scene& scene) {
-        SceneFileResult result = LoadSceneFile(scene, name);
-        for (const std::string& e : result.errors)
-            Log::Error(std::string_view(e));
+        for (const LoadProblem& p : LoadSceneFile(scene, name).problems)
+            Log::Error(std::string_view(p.Text()));
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/content/ContentReader.h"
+#include "engine/content/LoadResult.h"
 #include "engine/core/Ref.h"
 
 #include <string>
@@ -13,12 +14,11 @@ class Scene;
 
 /// A scene file, <content>/scenes/<Name>.json: {"objects": [node, ...]} with nodes as in prefab files
 /// (see TreeBuilder); "ref" paths start with a root object's name.
-struct SceneFileResult {
-    std::vector<Ref<GameObject>> roots; // empty on failure; Refs, since an Awake may destroy its own object
-    std::vector<std::string> errors;
+struct SceneFileObjects {
+    std::vector<Ref<GameObject>> roots;            // Refs, since an Awake may destroy its own object
     std::vector<ContentReader::Deferred> deferred; // lazy references met in the file
-    bool ok() const { return errors.empty(); }
 };
+using SceneFileResult = LoadResult<SceneFileObjects>;
 
 /// Builds the objects of scene file `name` into `scene`. The whole tree is made asleep and every field
 /// read before anything wakes; then, with `wake`, the roots wake together (Awake and OnEnable run once

@@ -129,12 +129,13 @@ GameObject* TreeBuilder::MakeObject(const nlohmann::json& node, Transform* paren
         reader_.Error("expected the path of a prefab, found " + detail::Describe(*prefab));
         return nullptr;
     }
-    std::string problem;
-    GameObject* source = ResourceCache::Instance().LoadForInstance(prefab->get<std::string>(), problem);
-    if (!source) {
-        reader_.Error(problem);
+    const LoadResult<GameObject*> loaded =
+        ResourceCache::Instance().LoadForInstance(prefab->get<std::string>());
+    if (!loaded.ok()) {
+        reader_.Error(loaded.problems.front().problem);
         return nullptr;
     }
+    GameObject* source = loaded.value;
     InstantiateDesc desc;
     desc.parent = parent;
     desc.asleepRootOf = parent ? nullptr : scene;

@@ -32,7 +32,7 @@ private:
 
 } // namespace
 
-bool MeshCollider::Valid() const {
+bool MeshCollider::isValid() const {
     if (triangles.empty() || triangles.size() % 3 != 0) return false;
     const int count = static_cast<int>(vertices.size());
     for (int i : triangles)
@@ -69,7 +69,7 @@ void MeshCollider::SetConvex(bool value) {
 }
 
 btCollisionShape* MeshCollider::CreateShape(const Vector3& lossyScale, bool underRigidbody) const {
-    if (!Valid()) {
+    if (!isValid()) {
         Log::Error(
             "MeshCollider '{}' has no valid triangles ({} vertices, {} indices) and collides with nothing",
             name(), vertices.size(), triangles.size());

@@ -26,7 +26,7 @@ private:
     Vector3 LocalCenter() const override { return Vec3::zero; }
     float Volume(const Vector3& lossyScale) const override;
     /// Whether `triangles` is a whole number of triangles with every index in range.
-    bool Valid() const;
+    bool isValid() const;
 
     unsigned meshVersion_ = 0; // bumped by SetMesh so the world rebuilds the shape
 };

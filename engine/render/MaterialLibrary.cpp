@@ -58,11 +58,13 @@ std::shared_ptr<Material> BuiltIn(std::string_view path) {
 /// Reads the fields of one material file; there is nothing to refer to inside it.
 class MaterialFileReader final : public FieldReader {
 public:
+    explicit MaterialFileReader(std::string file) : file_(std::move(file)) {}
+
     void Error(const std::string& problem) override {
         std::string where;
         for (const auto& segment : path_)
             where += "/" + segment;
-        errors.push_back((where.empty() ? "" : where + ": ") + problem);
+        problems.push_back({file_, std::move(where), problem});
     }
     void Push(std::string segment) override { path_.push_back(std::move(segment)); }
     void Pop() override { path_.pop_back(); }
@@ -70,54 +72,56 @@ public:
         Error("a material cannot refer to objects");
         return nullptr;
     }
-    std::vector<std::string> errors;
+    std::vector<LoadProblem> problems;
 
 private:
+    std::string file_;
     std::vector<std::string> path_;
 };
 
-MaterialLibrary::LoadResult LoadFile(const std::filesystem::path& file, std::string_view path) {
+LoadResult<MaterialHandle> LoadFile(const std::filesystem::path& file, std::string_view path) {
     std::ifstream in(file);
     nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded()) return {nullptr, file.string() + ": not valid JSON"};
+    if (json.is_discarded()) return {nullptr, {{file.string(), {}, "not valid JSON"}}};
     auto material = std::make_shared<Material>();
     material->SetName(std::filesystem::path(path).filename().string());
-    MaterialFileReader reader;
+    MaterialFileReader reader(file.string());
     detail::ReadFields(*material, *TypeRegistry::Find(typeid(Material)), json, reader, {"$type"});
-    if (!reader.errors.empty()) return {nullptr, file.string() + ": " + reader.errors.front()};
-    return {material, {}};
+    if (!reader.problems.empty()) return {nullptr, std::move(reader.problems)};
+    return {material};
 }
 
 } // namespace
 
-MaterialLibrary::LoadResult MaterialLibrary::Load(std::string_view path) {
+LoadResult<MaterialHandle> MaterialLibrary::Load(std::string_view path) {
     return Load(path, Application::contentDirectory());
 }
 
-MaterialLibrary::LoadResult MaterialLibrary::Load(std::string_view path,
-                                                  const std::string& contentDirectory) {
+LoadResult<MaterialHandle> MaterialLibrary::Load(std::string_view path, const std::string& contentDirectory) {
     Library& lib = TheLibrary();
     {
         std::lock_guard lock(lib.mutex);
-        if (auto it = lib.materials.find(path); it != lib.materials.end()) return {it->second, {}};
+        if (auto it = lib.materials.find(path); it != lib.materials.end()) return {it->second};
     }
     if (!IsSafeContentPath(path))
-        return {nullptr, "material path \"" + std::string(path) + "\" leaves the content folder"};
+        return {nullptr, {{{}, {}, "material path \"" + std::string(path) + "\" leaves the content folder"}}};
     const std::filesystem::path file =
         std::filesystem::path(contentDirectory) / (std::string(path) + ".json");
-    LoadResult result;
+    LoadResult<MaterialHandle> result;
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
         result = LoadFile(file, path);
     } else if (auto builtIn = BuiltIn(path)) {
-        result.material = std::move(builtIn);
+        result.value = std::move(builtIn);
     } else {
-        result.error =
-            "no material \"" + std::string(path) + "\" (no file " + file.string() + " and no built-in)";
+        result.problems.push_back(
+            {{},
+             {},
+             "no material \"" + std::string(path) + "\" (no file " + file.string() + " and no built-in)"});
     }
-    if (result.material) {
+    if (result.ok()) {
         std::lock_guard lock(lib.mutex);
-        lib.materials.emplace(std::string(path), result.material);
+        lib.materials.emplace(std::string(path), result.value);
     }
     return result;
 }
@@ -148,12 +152,12 @@ void FieldTraits<MaterialHandle>::Read(const nlohmann::json& v, MaterialHandle& 
         r.Error("expected a material path, found " + detail::Describe(v));
         return;
     }
-    auto result = MaterialLibrary::Load(v.get<std::string>(), r.contentDirectory());
-    if (!result.material) {
-        r.Error(result.error);
+    LoadResult<MaterialHandle> result = MaterialLibrary::Load(v.get<std::string>(), r.contentDirectory());
+    if (!result.ok()) {
+        r.Error(result.problems.front().Text());
         return;
     }
-    d = std::move(result.material);
+    d = std::move(result.value);
 }
 
 nlohmann::json FieldTraits<MaterialHandle>::Write(const MaterialHandle& s, FieldWriter&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/LoadResult.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/render/Material.h"
 
@@ -14,13 +15,9 @@ namespace engine {
 /// kept, so every renderer naming a path shares one material, until the engine resets.
 class MaterialLibrary {
 public:
-    struct LoadResult {
-        MaterialHandle material; // null on failure
-        std::string error;       // file and problem when `material` is null
-    };
-    static LoadResult Load(std::string_view path);
+    static LoadResult<MaterialHandle> Load(std::string_view path);
     /// The same, with files looked up under `contentDirectory`.
-    static LoadResult Load(std::string_view path, const std::string& contentDirectory);
+    static LoadResult<MaterialHandle> Load(std::string_view path, const std::string& contentDirectory);
     /// Makes `material` the answer for `path` from now on (code-built materials, tests).
     static void Register(std::string path, MaterialHandle material);
     /// The white lit material renderers use when they have none.

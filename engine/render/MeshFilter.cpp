@@ -10,13 +10,12 @@ void FieldTraits<MeshHandle>::Read(const nlohmann::json& v, MeshHandle& d, Field
         d = nullptr;
         return;
     }
-    std::string error;
-    MeshHandle mesh = MeshLibrary::FromJson(v, error);
-    if (!mesh) {
-        r.Error(error);
+    LoadResult<MeshHandle> mesh = MeshLibrary::FromJson(v);
+    if (!mesh.ok()) {
+        r.Error(mesh.problems.front().problem);
         return;
     }
-    d = std::move(mesh);
+    d = std::move(mesh.value);
 }
 
 nlohmann::json FieldTraits<MeshHandle>::Write(const MeshHandle& s, FieldWriter&) {

@@ -454,9 +454,12 @@ MeshHandle MeshLibrary::Get(const PrimitiveDesc& desc) {
     return slot;
 }
 
-MeshHandle MeshLibrary::FromJson(const nlohmann::json& value, std::string& error) {
+namespace {
+
+// The mesh a description names, or null with `error` set at the first thing wrong.
+MeshHandle ReadPrimitive(const nlohmann::json& value, std::string& error) {
     if (value.is_string()) {
-        MeshHandle mesh = Get(value.get<std::string>());
+        MeshHandle mesh = MeshLibrary::Get(value.get<std::string>());
         if (!mesh)
             error =
                 "unknown mesh \"" + value.get<std::string>() + "\" (expected one of " + KnownNames() + ")";
@@ -542,7 +545,16 @@ MeshHandle MeshLibrary::FromJson(const nlohmann::json& value, std::string& error
     if (type == PrimitiveType::RingSegment && (d.outerRadius <= d.innerRadius || d.innerRadius < 0.f))
         error = "ring segment needs 0 <= innerRadius < outerRadius";
     if (!error.empty()) return nullptr;
-    return Get(d);
+    return MeshLibrary::Get(d);
+}
+
+} // namespace
+
+LoadResult<MeshHandle> MeshLibrary::FromJson(const nlohmann::json& value) {
+    std::string error;
+    MeshHandle mesh = ReadPrimitive(value, error);
+    if (!mesh) return {nullptr, {{{}, {}, std::move(error)}}};
+    return {std::move(mesh)};
 }
 
 void MeshLibrary::Clear() {

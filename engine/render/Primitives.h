@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/content/LoadResult.h"
 #include "engine/core/Math.h"
 #include "engine/render/Mesh.h"
 
@@ -50,9 +51,9 @@ public:
     /// "plane", "quad", "ringSegment"; null for an unknown name.
     static MeshHandle Get(std::string_view name);
     static MeshHandle Get(const PrimitiveDesc& desc);
-    /// From content: a name, or {"primitive": name, ...parameters}. Null with `error` set when the
-    /// description is wrong.
-    static MeshHandle FromJson(const nlohmann::json& value, std::string& error);
+    /// From content: a name, or {"primitive": name, ...parameters}; a wrong description is one problem
+    /// (the content reader adds file and JSON path).
+    static LoadResult<MeshHandle> FromJson(const nlohmann::json& value);
     /// The content description of a shape (the inverse of FromJson).
     static nlohmann::json ToJson(const PrimitiveDesc& desc);
     /// Forgets the cached meshes (renderers keep theirs alive).

@@ -204,7 +204,7 @@ void AdMediation::InitializeSdk() {
         StartSeconds);
 }
 
-bool AdMediation::IsInitialized() {
+bool AdMediation::isInitialized() {
     std::lock_guard lock(mutex);
     return S().initialized;
 }
@@ -218,7 +218,7 @@ void AdMediation::SetHasUserConsent(bool consent) {
     S().consent = consent;
 }
 
-bool AdMediation::HasUserConsent() {
+bool AdMediation::hasUserConsent() {
     std::lock_guard lock(mutex);
     return S().consent;
 }

@@ -85,12 +85,12 @@ public:
     static void SetSdkKey(const std::string& key);
     /// Starts the SDK; `Initialized` is raised once it is ready. Later calls do nothing.
     static void InitializeSdk();
-    static bool IsInitialized();
+    static bool isInitialized();
     static SdkEvent<SdkConfiguration>& Initialized();
 
     // Consent
     static void SetHasUserConsent(bool consent);
-    static bool HasUserConsent();
+    static bool hasUserConsent();
 
     // Banner
     static void CreateBanner(const std::string& adUnitId, BannerPosition position);

@@ -13,7 +13,7 @@ class Reachability {
 public:
     static NetworkReachability Current();
     /// True for any reachability but NotReachable.
-    static bool IsOnline() { return Current() != NetworkReachability::NotReachable; }
+    static bool isOnline() { return Current() != NetworkReachability::NotReachable; }
     /// Tests fix the answer; nothing restores the machine's.
     static void SetOverride(std::optional<NetworkReachability> value);
 };

@@ -161,7 +161,7 @@ void SdkWorker::Advance(double now) {
 double SdkWorker::Now() {
     return TheWorker().Now();
 }
-bool SdkWorker::OnWorkerThread() {
+bool SdkWorker::isOnWorkerThread() {
     return TheWorker().OnWorker();
 }
 int SdkWorker::pendingCount() {

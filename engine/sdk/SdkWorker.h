@@ -27,7 +27,7 @@ public:
     static void Advance(double now);
     /// The SDK clock (seconds).
     static double Now();
-    static bool OnWorkerThread();
+    static bool isOnWorkerThread();
     static int pendingCount();
     /// Drops every queued job, waits for a running one to finish and sets the clock back to 0; the
     /// thread itself keeps running (engine reset).

@@ -27,7 +27,7 @@ void Record(const std::string& name, const AnalyticsParams& params = {}) {
 
 } // namespace
 
-bool SocialNetwork::IsInitialized() {
+bool SocialNetwork::isInitialized() {
     return socialInitialized.load();
 }
 
@@ -42,7 +42,7 @@ void SocialNetwork::Init(std::function<void()> completion) {
 }
 
 void SocialNetwork::ActivateApp() {
-    if (!IsInitialized()) {
+    if (!isInitialized()) {
         Log::Warning("social network: app activation before the SDK is initialised is dropped");
         return;
     }
@@ -72,7 +72,7 @@ void InstallAttribution::Start(const std::string& appKey, bool debugLog, std::fu
         StartSeconds);
 }
 
-bool InstallAttribution::IsStarted() {
+bool InstallAttribution::isStarted() {
     return attributionStarted.load();
 }
 

@@ -13,7 +13,7 @@ public:
     static constexpr const char* ActivationEvent = "social_app_activated";
     static constexpr double InitSeconds = 0.1;
 
-    static bool IsInitialized();
+    static bool isInitialized();
     /// Starts the SDK; `completion` runs on the worker once it is ready (also when it already was).
     static void Init(std::function<void()> completion);
     static void ActivateApp();
@@ -31,7 +31,7 @@ public:
 
     /// Nothing when already started or starting.
     static void Start(const std::string& appKey, bool debugLog, std::function<void()> completion);
-    static bool IsStarted();
+    static bool isStarted();
     static void Reset();
 };
 

@@ -18,7 +18,7 @@ public:
     float flexibleHeight = -1.f;
     int layoutPriority = 1;
 
-    bool IgnoresLayout() const override { return ignoreLayout; }
+    bool ignoresLayout() const override { return ignoreLayout; }
     float layoutMinWidth() const override { return minWidth; }
     float layoutPreferredWidth() const override { return preferredWidth; }
     float layoutFlexibleWidth() const override { return flexibleWidth; }

@@ -35,7 +35,7 @@ class ILayoutSelfController : public ILayoutController {};
 class ILayoutIgnorer {
 public:
     virtual ~ILayoutIgnorer() = default;
-    virtual bool IgnoresLayout() const = 0;
+    virtual bool ignoresLayout() const = 0;
 };
 
 } // namespace engine

@@ -63,7 +63,7 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
 
 bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
     for (const auto& c : rect.gameObject().components())
-        if (const auto* i = dynamic_cast<const ILayoutIgnorer*>(c.get()); i && Live(*c) && i->IgnoresLayout())
+        if (const auto* i = dynamic_cast<const ILayoutIgnorer*>(c.get()); i && Live(*c) && i->ignoresLayout())
             return true;
     return false;
 }

@@ -98,7 +98,7 @@ void CheckScene(const std::string& name, std::vector<std::string>& errors) {
     engine::SceneFileResult built = engine::LoadSceneFile(scene, name, false);
     if (!built.ok()) return; // its own errors are listed already
     const std::string file = engine::Application::contentDirectory() + "/scenes/" + name + ".json";
-    for (const auto& root : built.roots) {
+    for (const auto& root : built.value.roots) {
         if (!root) continue;
         for (const GameLoader* loader : root->GetComponentsInChildren<GameLoader>(true)) {
             const std::string at =
@@ -128,7 +128,7 @@ void CheckScene(const std::string& name, std::vector<std::string>& errors) {
                                errors);
         }
     }
-    for (const auto& root : built.roots)
+    for (const auto& root : built.value.roots)
         if (root) engine::DestroyImmediate(root.get());
 }
 

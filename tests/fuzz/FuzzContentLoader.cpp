@@ -146,8 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // As a resource: a prefab or a data asset.
     WriteFile(work / "resources/Fuzz.json", data, size);
     engine::LoadResult result = engine::Resources::TryLoad("Fuzz");
-    if (result.ok() == !result.errors.empty()) std::abort(); // a result is one or the other
-    if (auto* root = dynamic_cast<engine::GameObject*>(result.object)) {
+    if (result.ok() == !result.problems.empty()) std::abort(); // a result is one or the other
+    if (auto* root = dynamic_cast<engine::GameObject*>(result.value)) {
         engine::Instantiate(*root);
     }
 

@@ -107,9 +107,9 @@ TEST_F(AnalyticsTest, AFailingServiceIsNeverNoticed) {
 TEST_F(AnalyticsTest, SocialSdkIsActivatedAtStartAndOnEveryResume) {
     using engine::sdk::SocialNetwork;
     auto* starter = engine::GameObject::Create("Sdk")->AddComponent<floatfall::SocialSdkStarter>();
-    EXPECT_FALSE(SocialNetwork::IsInitialized());
+    EXPECT_FALSE(SocialNetwork::isInitialized());
     Frames(10);
-    EXPECT_TRUE(SocialNetwork::IsInitialized());
+    EXPECT_TRUE(SocialNetwork::isInitialized());
     EXPECT_EQ(SocialNetwork::activationCount(), 1);
     starter->OnApplicationPause(true);
     EXPECT_EQ(SocialNetwork::activationCount(), 1);
@@ -128,7 +128,7 @@ TEST_F(AnalyticsTest, StarterComponentsStartTheirServicesWithoutWritingTheirKeys
     services->SetActive(true);
     Analytics::LogEvent("level_start", {{"level", 1}});
     Frames(70);
-    EXPECT_TRUE(engine::sdk::InstallAttribution::IsStarted());
+    EXPECT_TRUE(engine::sdk::InstallAttribution::isStarted());
     EXPECT_EQ(FileLines("analytics.jsonl").size(), 1u) << "sent by the SDK's own timer";
     const Lines engineLines = FileLines("engine-analytics.jsonl");
     ASSERT_EQ(engineLines.size(), 1u);

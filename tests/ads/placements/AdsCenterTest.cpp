@@ -271,7 +271,7 @@ TEST_F(AdsCenterTest, AgreeingStoresTheConsentAndTellsTheSdk) {
     popup->Agrees();
     Frames(30);
     EXPECT_TRUE(tarvix::common::Settings::Gdpr());
-    EXPECT_TRUE(engine::sdk::AdMediation::HasUserConsent());
+    EXPECT_TRUE(engine::sdk::AdMediation::hasUserConsent());
     EXPECT_EQ(stack->Current(), nullptr);
 }
 

@@ -20,9 +20,9 @@ TEST_F(AdsTest, InitializeTwiceMakesTheThreeUnitsOnce) {
 TEST_F(AdsTest, UnitsLoadOnlyOnceTheSdkHasStarted) {
     Media::Initialize();
     EXPECT_FALSE(Media::RewardedLoaded());
-    EXPECT_FALSE(engine::sdk::AdMediation::IsInitialized());
+    EXPECT_FALSE(engine::sdk::AdMediation::isInitialized());
     Frames(12);
-    EXPECT_TRUE(engine::sdk::AdMediation::IsInitialized());
+    EXPECT_TRUE(engine::sdk::AdMediation::isInitialized());
     EXPECT_TRUE(Media::RewardedLoaded());
     EXPECT_TRUE(Media::InterstitialLoaded());
     EXPECT_TRUE(Media::BannerLoaded());

@@ -62,9 +62,9 @@ TEST_F(AudioClipTest, LoadsAWavFileByItsContentPath) {
     const auto samples = Ramp(11025);
     ASSERT_TRUE(WriteWavFile((dir / "sounds/click.wav").string(), samples, 1, 22050));
 
-    const AudioClip::LoadResult loaded = AudioClip::Load("sounds/click");
-    ASSERT_TRUE(loaded.clip) << loaded.error;
-    const AudioClip& clip = *loaded.clip;
+    const LoadResult<AudioClipPtr> loaded = AudioClip::Load("sounds/click");
+    ASSERT_TRUE(loaded.value) << loaded.ErrorText();
+    const AudioClip& clip = *loaded.value;
     EXPECT_EQ(clip.name(), "sounds/click");
     EXPECT_EQ(clip.channels(), 1);
     EXPECT_EQ(clip.frequency(), 22050);
@@ -74,15 +74,15 @@ TEST_F(AudioClipTest, LoadsAWavFileByItsContentPath) {
     EXPECT_FLOAT_EQ(clip.peak(), 10000.f / 32768.f);
 
     // The extension is optional, and a second load shares the first clip.
-    EXPECT_EQ(AudioClip::Load("sounds/click.wav").clip, loaded.clip);
+    EXPECT_EQ(AudioClip::Load("sounds/click.wav").value, loaded.value);
 }
 
 TEST_F(AudioClipTest, StereoKeepsItsChannels) {
     ASSERT_TRUE(WriteWavFile((dir / "sounds/wide.wav").string(), Ramp(2000), 2, 44100));
-    const AudioClip::LoadResult loaded = AudioClip::Load("sounds/wide");
-    ASSERT_TRUE(loaded.clip) << loaded.error;
-    EXPECT_EQ(loaded.clip->channels(), 2);
-    EXPECT_EQ(loaded.clip->frameCount(), 1000u);
+    const LoadResult<AudioClipPtr> loaded = AudioClip::Load("sounds/wide");
+    ASSERT_TRUE(loaded.value) << loaded.ErrorText();
+    EXPECT_EQ(loaded.value->channels(), 2);
+    EXPECT_EQ(loaded.value->frameCount(), 1000u);
 }
 
 TEST_F(AudioClipTest, BadFilesAndPathsAreRefusedWithTheReason) {
@@ -104,19 +104,23 @@ TEST_F(AudioClipTest, BadFilesAndPathsAreRefusedWithTheReason) {
         {"sounds/../../secret", "is not a path inside the content folder"},
     };
     for (const Case& c : cases) {
-        const AudioClip::LoadResult loaded = AudioClip::Load(c.path);
-        EXPECT_FALSE(loaded.clip) << c.path;
-        EXPECT_THAT(loaded.error, HasSubstr(c.problem)) << c.path;
+        const LoadResult<AudioClipPtr> loaded = AudioClip::Load(c.path);
+        EXPECT_FALSE(loaded.value) << c.path;
+        EXPECT_THAT(loaded.ErrorText(), HasSubstr(c.problem)) << c.path;
     }
-    EXPECT_THAT(AudioClip::Load("sounds/missing").error, HasSubstr((dir / "sounds/missing.wav").string()));
+    EXPECT_THAT(AudioClip::Load("sounds/missing").ErrorText(),
+                HasSubstr((dir / "sounds/missing.wav").string()));
+    const LoadResult<AudioClipPtr> missing = AudioClip::Load("sounds/missing");
+    ASSERT_EQ(missing.problems.size(), 1u);
+    EXPECT_EQ(missing.problems[0].file, (dir / "sounds/missing.wav").string());
 }
 
 TEST_F(AudioClipTest, DataShorterThanItsHeaderSaysIsNeverReadPastItsEnd) {
     std::vector<std::uint8_t> bytes = EncodeWav(Ramp(4000), 1, 22050);
     bytes.resize(44 + 1000); // the data chunk promises 8000 bytes and holds 1000
-    const AudioClip::LoadResult loaded = AudioClip::Decode("sounds/short", bytes);
-    if (loaded.clip) {
-        EXPECT_LE(loaded.clip->frameCount(), 500u);
+    const LoadResult<AudioClipPtr> loaded = AudioClip::Decode("sounds/short", bytes);
+    if (loaded.value) {
+        EXPECT_LE(loaded.value->frameCount(), 500u);
     }
 }
 

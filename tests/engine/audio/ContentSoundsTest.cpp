@@ -36,9 +36,9 @@ TEST_F(ContentSoundsTest, EveryShippedClipIsARealSoundInTheGamesFormat) {
     ASSERT_FALSE(files.empty());
     for (const auto& file : files) {
         const std::string name = "sounds/" + file.stem().string();
-        const AudioClip::LoadResult loaded = AudioClip::Load(name);
-        ASSERT_TRUE(loaded.clip) << loaded.error;
-        const AudioClip& clip = *loaded.clip;
+        const LoadResult<AudioClipPtr> loaded = AudioClip::Load(name);
+        ASSERT_TRUE(loaded.value) << loaded.ErrorText();
+        const AudioClip& clip = *loaded.value;
         EXPECT_EQ(clip.channels(), 1) << name;
         EXPECT_TRUE(clip.frequency() == 22050 || clip.frequency() == 44100) << name;
         EXPECT_EQ(BitsPerSample(file), 16) << name;
@@ -49,11 +49,11 @@ TEST_F(ContentSoundsTest, EveryShippedClipIsARealSoundInTheGamesFormat) {
 }
 
 TEST_F(ContentSoundsTest, TheBackgroundTuneLoopsSeamlessly) {
-    const AudioClip::LoadResult loaded = AudioClip::Load("sounds/backgroundMusic");
-    ASSERT_TRUE(loaded.clip) << loaded.error;
-    const auto samples = loaded.clip->samples();
-    EXPECT_GE(loaded.clip->length(), 20.f);
-    EXPECT_LE(loaded.clip->length(), 40.f);
+    const LoadResult<AudioClipPtr> loaded = AudioClip::Load("sounds/backgroundMusic");
+    ASSERT_TRUE(loaded.value) << loaded.ErrorText();
+    const auto samples = loaded.value->samples();
+    EXPECT_GE(loaded.value->length(), 20.f);
+    EXPECT_LE(loaded.value->length(), 40.f);
     // The jump from the last sample back to the first is no bigger than the tune's usual step.
     double meanStep = 0.0;
     for (std::size_t i = 1; i < samples.size(); ++i)
@@ -66,9 +66,9 @@ TEST_F(ContentSoundsTest, EffectsEndInSilence) {
     // A clip that stops on a loud sample clicks.
     for (const auto& file : ShippedSounds()) {
         if (file.stem() == "backgroundMusic") continue;
-        const AudioClip::LoadResult loaded = AudioClip::Load("sounds/" + file.stem().string());
-        ASSERT_TRUE(loaded.clip) << loaded.error;
-        EXPECT_LT(std::abs(loaded.clip->samples().back()), 100) << file.stem();
+        const LoadResult<AudioClipPtr> loaded = AudioClip::Load("sounds/" + file.stem().string());
+        ASSERT_TRUE(loaded.value) << loaded.ErrorText();
+        EXPECT_LT(std::abs(loaded.value->samples().back()), 100) << file.stem();
     }
 }
 

@@ -79,12 +79,22 @@ TEST_F(ContentErrors, EachProblemNamesFilePathAndWhatIsWrong) {
 
         LoadResult result = Resources::TryLoad("Prefabs/Probe/Probe");
         EXPECT_FALSE(result.ok());
-        ASSERT_FALSE(result.errors.empty());
+        ASSERT_FALSE(result.problems.empty());
         const std::string expected = Resources::FilePath("Prefabs/Probe/Probe") + bad.expected;
-        EXPECT_EQ(result.errors.front().substr(0, expected.size()), expected) << result.ErrorText();
+        EXPECT_EQ(result.problems.front().Text().substr(0, expected.size()), expected) << result.ErrorText();
         // Nothing of the broken tree is left behind.
         EXPECT_EQ(Probe::alive, before);
     }
+}
+
+TEST_F(ContentErrors, AProblemKeepsFilePathAndProblemApart) {
+    WriteResource("Prefabs/Probe/Probe",
+                  R"({"children": [{"components": [{"$type": "TestProbe", "speed": "fast"}]}]})");
+    const LoadResult result = Resources::TryLoad("Prefabs/Probe/Probe");
+    ASSERT_EQ(result.problems.size(), 1u);
+    EXPECT_EQ(result.problems[0],
+              (LoadProblem{Resources::FilePath("Prefabs/Probe/Probe"), "/children/0/components/0/speed",
+                           "expected a number, found \"fast\""}));
 }
 
 TEST_F(ContentErrors, EveryProblemOfAFileIsReportedAndLogged) {
@@ -147,27 +157,34 @@ TEST_F(ContentErrors, MalformedJsonPointsAtTheTokenThatBreaksIt) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        JsonFile file = JsonFile::Parse(c.text, "x.json");
-        ASSERT_EQ(file.errors.size(), 1u);
-        EXPECT_EQ(file.errors[0].substr(0, c.expected.size()), c.expected) << file.errors[0];
-        EXPECT_LT(file.errors[0].size(), 250u);
+        LoadResult file = JsonFile::Parse(c.text, "x.json");
+        ASSERT_EQ(file.problems.size(), 1u);
+        EXPECT_EQ(file.problems[0].Text().substr(0, c.expected.size()), c.expected)
+            << file.problems[0].Text();
+        EXPECT_LT(file.problems[0].Text().size(), 250u);
     }
+    const LoadResult missingComma = JsonFile::Parse("{\"a\": 1\n  \"b\": 2}", "x.json");
+    ASSERT_EQ(missingComma.problems.size(), 1u);
+    EXPECT_EQ(missingComma.problems[0].line, 2);
+    EXPECT_EQ(missingComma.problems[0].column, 3);
 }
 
 TEST_F(ContentErrors, DuplicateKeysAreFoundAtAnyDepth) {
-    JsonFile file =
+    LoadResult file =
         JsonFile::Parse(R"({"a": [{"x": 1}, {"y": 1, "y": 2}], "a2": {"k": {"z": 0, "z": 1}}})", "d.json");
-    EXPECT_EQ(file.errors, (std::vector<std::string>{"d.json: /a/1: duplicate key \"y\"",
-                                                     "d.json: /a2/k: duplicate key \"z\""}));
+    EXPECT_EQ(file.Errors(), (std::vector<std::string>{"d.json: /a/1: duplicate key \"y\"",
+                                                       "d.json: /a2/k: duplicate key \"z\""}));
+    ASSERT_EQ(file.problems.size(), 2u);
+    EXPECT_EQ(file.problems[1], (LoadProblem{"d.json", "/a2/k", "duplicate key \"z\""}));
 
     // Thousands of them: the first ones by name, the rest counted.
     std::string many = "{";
     for (int i = 0; i < 20000; ++i)
         many += std::string(i ? "," : "") + "\"k\": 1";
-    JsonFile crowded = JsonFile::Parse(many + "}", "m.json");
-    ASSERT_EQ(crowded.errors.size(), 21u);
-    EXPECT_EQ(crowded.errors[0], "m.json: /: duplicate key \"k\"");
-    EXPECT_EQ(crowded.errors[20], "m.json: 19979 more duplicate keys");
+    LoadResult crowded = JsonFile::Parse(many + "}", "m.json");
+    ASSERT_EQ(crowded.problems.size(), 21u);
+    EXPECT_EQ(crowded.problems[0].Text(), "m.json: /: duplicate key \"k\"");
+    EXPECT_EQ(crowded.problems[20].Text(), "m.json: 19979 more duplicate keys");
 }
 
 TEST_F(ContentErrors, DeepNestingIsAnErrorWithItsPathInResourcesAndScenes) {
@@ -175,30 +192,32 @@ TEST_F(ContentErrors, DeepNestingIsAnErrorWithItsPathInResourcesAndScenes) {
     const std::string limit = ": nested more than " + std::to_string(JsonFile::MaxNesting) + " levels deep";
     WriteResource("Prefabs/Deep/Deep", R"({"children": )" + deep + "}");
     LoadResult resource = Resources::TryLoad("Prefabs/Deep/Deep");
-    ASSERT_EQ(resource.errors.size(), 1u);
+    ASSERT_EQ(resource.problems.size(), 1u);
     const std::string path = "/children" + [] {
         std::string zeros;
         for (std::size_t i = 1; i < JsonFile::MaxNesting; ++i)
             zeros += "/0";
         return zeros;
     }();
-    EXPECT_EQ(resource.errors[0], Resources::FilePath("Prefabs/Deep/Deep") + ": " + path + limit);
+    EXPECT_EQ(resource.problems[0].Text(), Resources::FilePath("Prefabs/Deep/Deep") + ": " + path + limit);
 
     Write("scenes/Deep.json",
           R"({"objects": [{"components": [{"$type": "TestProbe", "speed": )" + deep + "}]}]}");
     Scene scene(-1, "Deep");
     SceneFileResult built = LoadSceneFile(scene, "Deep");
-    ASSERT_EQ(built.errors.size(), 1u);
-    EXPECT_NE(built.errors[0].find(limit), std::string::npos) << built.errors[0].substr(0, 200);
-    EXPECT_EQ(built.errors[0].substr(0, File("scenes/Deep.json").size()), File("scenes/Deep.json"));
+    ASSERT_EQ(built.problems.size(), 1u);
+    EXPECT_NE(built.problems[0].Text().find(limit), std::string::npos)
+        << built.problems[0].Text().substr(0, 200);
+    EXPECT_EQ(built.problems[0].Text().substr(0, File("scenes/Deep.json").size()), File("scenes/Deep.json"));
 
     // Deep within the limit, a value of the wrong kind is described in a line.
     const std::size_t within = JsonFile::MaxNesting - 8;
     WriteResource("Prefabs/Probe/Probe", R"({"components": [{"$type": "TestProbe", "speed": )" +
                                              std::string(within, '[') + std::string(within, ']') + "}]}");
     LoadResult described = Resources::TryLoad("Prefabs/Probe/Probe");
-    ASSERT_EQ(described.errors.size(), 1u);
-    EXPECT_NE(described.errors[0].find("/components/0/speed: expected a number, found a list of 1 entries"),
+    ASSERT_EQ(described.problems.size(), 1u);
+    EXPECT_NE(described.problems[0].Text().find(
+                  "/components/0/speed: expected a number, found a list of 1 entries"),
               std::string::npos)
         << described.ErrorText();
 }

@@ -28,16 +28,17 @@ TEST_F(CrashRegressions, EachFormerCrashLoadsAsErrorsNamingItsFile) {
         Resources::UnloadAll();
         const LoadResult resource = Resources::TryLoad("Crash");
         EXPECT_FALSE(resource.ok());
-        ASSERT_FALSE(resource.errors.empty());
-        EXPECT_EQ(resource.errors[0].rfind(Resources::FilePath("Crash"), 0), 0u)
-            << resource.errors[0].substr(0, 300);
+        ASSERT_FALSE(resource.problems.empty());
+        EXPECT_EQ(resource.problems[0].Text().rfind(Resources::FilePath("Crash"), 0), 0u)
+            << resource.problems[0].Text().substr(0, 300);
 
         Write("scenes/Crash.json", bytes);
         Scene scene(-1, "Crash");
         const SceneFileResult built = LoadSceneFile(scene, "Crash");
         EXPECT_FALSE(built.ok());
-        ASSERT_FALSE(built.errors.empty());
-        EXPECT_EQ(built.errors[0].rfind(File("scenes/Crash.json"), 0), 0u) << built.errors[0].substr(0, 300);
+        ASSERT_FALSE(built.problems.empty());
+        EXPECT_EQ(built.problems[0].Text().rfind(File("scenes/Crash.json"), 0), 0u)
+            << built.problems[0].Text().substr(0, 300);
         EXPECT_EQ(scene.rootCount(), 0);
     }
     EXPECT_GE(inputs, 6);

@@ -89,9 +89,9 @@ TEST_F(DataAssets, ProblemsNameFilePathAndWhatIsWrong) {
         WriteResource("Broken", c.text);
         LoadResult result = Resources::TryLoad("Broken");
         EXPECT_FALSE(result.ok());
-        ASSERT_FALSE(result.errors.empty());
+        ASSERT_FALSE(result.problems.empty());
         const std::string expected = Resources::FilePath("Broken") + c.expected;
-        EXPECT_EQ(result.errors.front().substr(0, expected.size()), expected) << result.ErrorText();
+        EXPECT_EQ(result.problems.front().Text().substr(0, expected.size()), expected) << result.ErrorText();
     }
 }
 

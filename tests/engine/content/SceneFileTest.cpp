@@ -80,10 +80,11 @@ TEST_F(SceneFiles, FileProblemsAreReported) {
         SceneFileResult result = LoadSceneFile(scene, "Bad");
         ASSERT_FALSE(result.ok());
         const std::string expected = SceneFilePath("Bad") + c.expected;
-        EXPECT_EQ(result.errors.front().substr(0, expected.size()), expected) << result.errors.front();
+        EXPECT_EQ(result.problems.front().Text().substr(0, expected.size()), expected)
+            << result.problems.front().Text();
         EXPECT_EQ(scene.rootCount(), 0);
     }
     Scene scene(-1, "Missing");
-    EXPECT_EQ(LoadSceneFile(scene, "Missing").errors,
+    EXPECT_EQ(LoadSceneFile(scene, "Missing").Errors(),
               (std::vector<std::string>{SceneFilePath("Missing") + ": file not found"}));
 }

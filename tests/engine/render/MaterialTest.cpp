@@ -153,28 +153,27 @@ protected:
 TEST_F(MaterialLibraryTest, LoadsAMaterialFileOnceAndSharesIt) {
     Write("Lava", R"({"color": [1, 0.3, 0, 1], "shader": "Unlit", "transparent": true})");
     auto first = engine::MaterialLibrary::Load("materials/Lava", dir.string());
-    ASSERT_TRUE(first.material) << first.error;
-    EXPECT_EQ(first.material->color, Color(1, 0.3f, 0, 1));
-    EXPECT_EQ(first.material->shader, engine::ShaderKind::Unlit);
-    EXPECT_TRUE(first.material->transparent);
-    EXPECT_EQ(engine::MaterialLibrary::Load("materials/Lava", dir.string()).material, first.material);
+    ASSERT_TRUE(first.value) << first.ErrorText();
+    EXPECT_EQ(first.value->color, Color(1, 0.3f, 0, 1));
+    EXPECT_EQ(first.value->shader, engine::ShaderKind::Unlit);
+    EXPECT_TRUE(first.value->transparent);
+    EXPECT_EQ(engine::MaterialLibrary::Load("materials/Lava", dir.string()).value, first.value);
     // Like other content, the file is read afresh after an engine reset.
     Write("Lava", R"({"color": [0, 0, 1, 1]})");
     engine::Engine::Reset();
-    EXPECT_EQ(engine::MaterialLibrary::Load("materials/Lava", dir.string()).material->color,
-              Color(0, 0, 1, 1));
-    EXPECT_EQ(first.material->color, Color(1, 0.3f, 0, 1));
+    EXPECT_EQ(engine::MaterialLibrary::Load("materials/Lava", dir.string()).value->color, Color(0, 0, 1, 1));
+    EXPECT_EQ(first.value->color, Color(1, 0.3f, 0, 1));
 }
 
 TEST_F(MaterialLibraryTest, BuiltInMaterialsNeedNoFileAndAFileOverridesThem) {
     auto water = engine::MaterialLibrary::Load("materials/Water", dir.string());
-    ASSERT_TRUE(water.material) << water.error;
-    EXPECT_EQ(water.material->shader, engine::ShaderKind::Water);
+    ASSERT_TRUE(water.value) << water.ErrorText();
+    EXPECT_EQ(water.value->shader, engine::ShaderKind::Water);
     engine::MaterialLibrary::Clear();
     Write("Water", R"({"color": "#102030"})");
     auto overridden = engine::MaterialLibrary::Load("materials/Water", dir.string());
-    ASSERT_TRUE(overridden.material) << overridden.error;
-    EXPECT_EQ(overridden.material->shader, engine::ShaderKind::Lit);
+    ASSERT_TRUE(overridden.value) << overridden.ErrorText();
+    EXPECT_EQ(overridden.value->shader, engine::ShaderKind::Lit);
 }
 
 TEST_F(MaterialLibraryTest, BrokenOrMissingMaterialsAreReportedWithTheirFile) {
@@ -194,8 +193,8 @@ TEST_F(MaterialLibraryTest, BrokenOrMissingMaterialsAreReportedWithTheirFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         auto result = engine::MaterialLibrary::Load(c.path, dir.string());
-        EXPECT_FALSE(result.material);
-        EXPECT_NE(result.error.find(c.expected), std::string::npos) << result.error;
+        EXPECT_FALSE(result.value);
+        EXPECT_NE(result.ErrorText().find(c.expected), std::string::npos) << result.ErrorText();
     }
 }
 

@@ -68,7 +68,7 @@ TEST_F(RenderContentTest, APieceWithACutFaceLoadsAndItsCopiesColourTheirOwnFace)
     EXPECT_EQ(ra->sortingOrder, 2);
     EXPECT_EQ(ra->GetMaterialColor(1), Color(1, 0, 0, 1));
     EXPECT_EQ(rb->GetMaterialColor(1), rb->GetMaterialColor(0));
-    EXPECT_EQ(engine::MaterialLibrary::Load("materials/Skin").material->color, rb->GetMaterialColor(0));
+    EXPECT_EQ(engine::MaterialLibrary::Load("materials/Skin").value->color, rb->GetMaterialColor(0));
 }
 
 TEST_F(RenderContentTest, AnEffectTemplatePlaysInItsCopiesWithTheirOwnColours) {
@@ -99,7 +99,7 @@ TEST_F(RenderContentTest, AnEffectTemplatePlaysInItsCopiesWithTheirOwnColours) {
     EXPECT_EQ(copy->GetComponent<engine::ParticleSystem>()->particleCount(), 12);
     EXPECT_EQ(mist.GetComponent<engine::ParticleSystem>()->particleCount(), 5);
     EXPECT_EQ(mist.GetComponent<engine::ParticleSystemRenderer>()->GetMaterialColor(0), colour);
-    EXPECT_EQ(engine::MaterialLibrary::Load("materials/Particle").material->color, Color(1.f));
+    EXPECT_EQ(engine::MaterialLibrary::Load("materials/Particle").value->color, Color(1.f));
 }
 
 TEST_F(RenderContentTest, WrongRenderFieldsAreContentErrors) {

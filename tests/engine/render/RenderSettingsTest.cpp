@@ -38,7 +38,7 @@ TEST_F(RenderSettingsTest, ASceneCarriesItsFogAndSkyAndTheEngineResetRestoresThe
     settings->fogColor = engine::Color(0.1f, 0.2f, 0.3f, 1);
     settings->fogStartDistance = 4.f;
     settings->fogEndDistance = 9.f;
-    settings->skybox = engine::MaterialLibrary::Load("materials/Sky").material;
+    settings->skybox = engine::MaterialLibrary::Load("materials/Sky").value;
     object->SetActive(true);
 
     EXPECT_TRUE(RenderSettings::fog);

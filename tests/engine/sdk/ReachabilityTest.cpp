@@ -31,7 +31,7 @@ TEST_F(ReachabilityTest, OfflineSwitchForcesNoReachabilityAndOnlyTheValueOneCoun
         setenv("FLOATFALL_OFFLINE", c.value, 1);
         if (c.forcedOffline) {
             EXPECT_EQ(Reachability::Current(), NetworkReachability::NotReachable);
-            EXPECT_FALSE(Reachability::IsOnline());
+            EXPECT_FALSE(Reachability::isOnline());
         } else {
             EXPECT_EQ(Reachability::Current(), machine) << "the interfaces decide";
         }
@@ -41,7 +41,7 @@ TEST_F(ReachabilityTest, OfflineSwitchForcesNoReachabilityAndOnlyTheValueOneCoun
 TEST_F(ReachabilityTest, AFixedAnswerWinsOverTheSwitch) {
     setenv("FLOATFALL_OFFLINE", "1", 1);
     Reachability::SetOverride(NetworkReachability::ReachableViaCarrierDataNetwork);
-    EXPECT_TRUE(Reachability::IsOnline()) << "carrier data counts as online";
+    EXPECT_TRUE(Reachability::isOnline()) << "carrier data counts as online";
     Reachability::SetOverride(std::nullopt);
-    EXPECT_FALSE(Reachability::IsOnline());
+    EXPECT_FALSE(Reachability::isOnline());
 }

@@ -91,7 +91,7 @@ TEST_F(SdkWorkerTest, JobsRunOnTheWorkerInDueOrder) {
         return [&, n] {
             order.push_back(n);
             threads.push_back(std::this_thread::get_id());
-            EXPECT_TRUE(SdkWorker::OnWorkerThread());
+            EXPECT_TRUE(SdkWorker::isOnWorkerThread());
         };
     };
     SdkWorker::Post(job(3), 0.5);
@@ -103,7 +103,7 @@ TEST_F(SdkWorkerTest, JobsRunOnTheWorkerInDueOrder) {
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
     for (std::thread::id id : threads)
         EXPECT_NE(id, mainThread);
-    EXPECT_FALSE(SdkWorker::OnWorkerThread());
+    EXPECT_FALSE(SdkWorker::isOnWorkerThread());
 }
 
 TEST_F(SdkWorkerTest, SameSeedSameFramesDifferentSeedDifferentRun) {

@@ -61,7 +61,7 @@ TEST_F(ContentFields, PrefabButtonCallsItsOwnCopyAndSpritesKeepTheirSize) {
     })");
     LoadResult result = Resources::TryLoad("Prefabs/Panel");
     ASSERT_TRUE(result.ok()) << result.ErrorText();
-    auto* original = dynamic_cast<GameObject*>(result.object);
+    auto* original = dynamic_cast<GameObject*>(result.value);
     ASSERT_NE(original, nullptr);
     GameObject* copy = Instantiate(*original);
     Image* image = copy->GetComponent<Image>();
