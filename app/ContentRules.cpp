@@ -6,8 +6,7 @@ namespace floatfall {
 
 namespace {
 
-// What Floatfall cannot start without, and the files it reads besides the resources. (The templates
-// still to be made are listed in the content, settings/ContentCheck.json.)
+// What Floatfall cannot start without, and the files it reads besides the resources.
 [[maybe_unused]] const bool required =
     engine::AddContentRule(engine::RequireResources({"GameResource", "SoundManager", "DailyRewards"}));
 

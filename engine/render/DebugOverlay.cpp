@@ -62,9 +62,11 @@ public:
     void Render() override {
         frameTimes_[next_] = Time::unscaledDeltaTime();
         next_ = (next_ + 1) % frameTimes_.size();
+        // The first second's average counts only the frames seen so far.
+        filled_ = std::min(filled_ + 1, frameTimes_.size());
         if (!visible || !ImGuiLayer::frameOpen()) return;
         const float average =
-            std::accumulate(frameTimes_.begin(), frameTimes_.end(), 0.f) / frameTimes_.size();
+            std::accumulate(frameTimes_.begin(), frameTimes_.end(), 0.f) / static_cast<float>(filled_);
         const RenderStats& stats = SceneRenderer::lastFrame();
         ImGui::SetNextWindowPos(ImVec2(8.f, 8.f), ImGuiCond_FirstUseEver);
         ImGui::SetNextWindowBgAlpha(0.7f);

@@ -36,7 +36,7 @@ void Character::Start() {
     characterAnimation = GetComponent<CharacterAnimation>();
     GameResource* resources = GameResource::Instance();
     Dress(resources ? resources->CurrentCharacter() : nullptr);
-    SetName(tarvix::common::Settings::PlayerName());
+    SetDisplayName(tarvix::common::Settings::PlayerName());
     ShowName(Name());
     if (Game* game = Game::Instance()) game->AddCharacter(&gameObject());
 }

@@ -31,7 +31,8 @@ public:
     void SetPosition(int value) { position = value; }
     /// The display name (leaderboard).
     const std::string& Name() const { return displayName; }
-    void SetName(std::string value) { displayName = std::move(value); }
+    // Not SetName: that one renames the scene object, which lookups by name rely on.
+    void SetDisplayName(std::string value) { displayName = std::move(value); }
     /// The skin worn; null before start.
     CharacterData* GetCharacterData() const { return characterData.get(); }
 

@@ -21,7 +21,7 @@ void Enemy::Start() {
     Dress(others.empty() ? nullptr : others[engine::Random::Range(0, static_cast<int>(others.size()))]);
     if (Game* game = Game::Instance()) game->AddCharacter(&gameObject());
     const std::string n = GetCharacterData() ? GetCharacterData()->nameDisplay() : std::string();
-    SetName(n);
+    SetDisplayName(n);
     ShowName(n);
 }
 
