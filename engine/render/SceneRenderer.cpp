@@ -335,7 +335,7 @@ void SceneRenderer::ReleaseGpu() {
     GpuMeshes::ReleaseAll();
 }
 
-bool SceneRenderer::HasCamerasOverUserInterface() {
+bool SceneRenderer::hasCamerasOverUserInterface() {
     const std::vector<Camera*>& cameras = RenderWorld::cameras();
     return std::any_of(cameras.begin(), cameras.end(), [](const Camera* c) { return c->overUserInterface; });
 }

@@ -28,7 +28,7 @@ public:
     static void ReleaseGpu();
     static const RenderStats& lastFrame();
     /// Whether an enabled camera is marked to draw over the user interface.
-    static bool HasCamerasOverUserInterface();
+    static bool hasCamerasOverUserInterface();
     /// Draws those cameras now, over whatever has been drawn (the user interface calls it from its
     /// own draw, so that advertisements and debug windows still cover them).
     static void RenderOverUserInterface();

@@ -74,7 +74,7 @@ void Submit(const UiDrawList& list) {
     }
     // Models shown inside screens go over the whole user interface but under ImGui's windows and
     // foreground (advertisements, debug panels); ImGui restores its own state after them.
-    if (SceneRenderer::HasCamerasOverUserInterface()) {
+    if (SceneRenderer::hasCamerasOverUserInterface()) {
         draw->AddCallback(
             [](const ImDrawList*, const ImDrawCmd*) { SceneRenderer::RenderOverUserInterface(); }, nullptr);
         draw->AddCallback(ImDrawCallback_ResetRenderState, nullptr);

@@ -19,7 +19,7 @@ public:
     virtual void Initialize() {
         if (!initialized) initialized = true;
     }
-    bool IsInitialized() const { return initialized; }
+    bool isInitialized() const { return initialized; }
 
     virtual ~Singleton() = default;
 

@@ -4,6 +4,7 @@
 #include "tools/portraits/PortraitManifest.h"
 #include "tools/portraits/PortraitStudio.h"
 
+#include "engine/content/JsonFile.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -18,7 +19,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 namespace {
@@ -38,27 +38,36 @@ std::string Text(const nlohmann::json& object, const char* key) {
 
 /// Read from the file rather than through the loaded asset, which refuses to load while a
 /// portrait it names is missing: exactly when this tool is needed.
-bool ReadCharacters(const std::string& file, std::vector<CharacterEntry>& out, std::string& error) {
-    std::ifstream in(file);
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (!in || doc.is_discarded() || !doc.contains("characterDatas") || !doc["characterDatas"].is_array()) {
-        error = file + ": expected an object with a \"characterDatas\" list";
-        return false;
+engine::LoadResult<std::vector<CharacterEntry>> ReadCharacters(const std::string& file) {
+    engine::LoadResult<nlohmann::json> doc = engine::JsonFile::Read(file, file);
+    engine::LoadResult<std::vector<CharacterEntry>> characters;
+    if (!doc.ok()) {
+        characters.problems = std::move(doc.problems);
+        characters.missing = doc.missing;
+        return characters;
     }
-    for (const nlohmann::json& c : doc["characterDatas"]) {
+    if (!doc.value.is_object() || !doc.value.contains("characterDatas") ||
+        !doc.value["characterDatas"].is_array()) {
+        characters.problems.push_back({file, {}, "expected an object with a \"characterDatas\" list"});
+        return characters;
+    }
+    const nlohmann::json& list = doc.value["characterDatas"];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const nlohmann::json& c = list[i];
         CharacterEntry e;
         if (c.is_object()) {
             e.name = Text(c, "name");
             e.icon = Text(c, "icon");
             if (c.contains("model")) e.model = Text(c["model"], "prefab");
         }
-        if (e.icon.rfind("sprites/", 0) != 0 || e.icon.find("..") != std::string::npos || e.model.empty()) {
-            error = file + ": character \"" + e.name + "\" needs an icon under sprites/ and a model prefab";
-            return false;
-        }
-        out.push_back(std::move(e));
+        if (e.icon.rfind("sprites/", 0) != 0 || e.icon.find("..") != std::string::npos || e.model.empty())
+            characters.problems.push_back(
+                {file, "/characterDatas/" + std::to_string(i),
+                 "character \"" + e.name + "\" needs an icon under sprites/ and a model prefab"});
+        else
+            characters.value.push_back(std::move(e));
     }
-    return true;
+    return characters;
 }
 
 /// A machine without a display still gets a real GL context, with no X server.
@@ -97,12 +106,14 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     if (out.empty()) out = contentDir + "/sprites";
 
-    std::vector<CharacterEntry> characters;
-    std::string error;
-    if (!ReadCharacters(contentDir + "/resources/GameResource.json", characters, error)) {
-        std::cerr << "portraits: " << error << "\n";
+    const engine::LoadResult<std::vector<CharacterEntry>> read =
+        ReadCharacters(contentDir + "/resources/GameResource.json");
+    if (!read.ok()) {
+        for (const std::string& problem : read.Errors())
+            std::cerr << "portraits: " << problem << "\n";
         return 1;
     }
+    const std::vector<CharacterEntry>& characters = read.value;
 
     ChooseVideoDriver();
     engine::Application::SetContentDirectory(contentDir);
@@ -157,6 +168,7 @@ int main(int argc, char** argv) {
 
     engine::Engine::Reset();
     engine::Window::Destroy();
+    std::string error;
     if (!portraits::UpdateManifest((std::filesystem::path(out) / "manifest.json").string(), written, error)) {
         std::cerr << "portraits: " << error << "\n";
         return 1;

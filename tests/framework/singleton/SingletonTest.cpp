@@ -47,7 +47,7 @@ TEST_F(SingletonTest, PlainSingletonInitializesOnce) {
     Plain& b = Plain::Instance();
     EXPECT_EQ(&a, &b);
     EXPECT_EQ(a.initializeCalls, 1);
-    EXPECT_TRUE(a.IsInitialized());
+    EXPECT_TRUE(a.isInitialized());
 }
 
 TEST_F(SingletonTest, FreeKindMakesOneObjectWithOneWarning) {
