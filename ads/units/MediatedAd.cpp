@@ -40,7 +40,8 @@ void MediatedAd::Request() {
     if (requesting.exchange(true)) return;
     const double delay = GetRetryTime(retry.load());
     engine::MainThreadDispatcher::Enqueue(
-        [this] {
+        [this, unit = std::weak_ptr<const bool>(alive)] {
+            if (unit.expired()) return;
             try {
                 OnRequest();
             } catch (...) {
@@ -52,11 +53,12 @@ void MediatedAd::Request() {
 }
 
 void MediatedAd::ListenTo(engine::sdk::FullscreenAdEvents& events) {
-    events.loaded.Add([this](const std::string& id) { OnLoadedEvent(id); });
-    events.loadFailed.Add([this](const std::string& id, int code) { OnFailedEvent(id, code); });
-    events.displayFailed.Add([this](const std::string& id, int code) { OnFailedToDisplayEvent(id, code); });
-    events.hidden.Add([this](const std::string& id) { OnDismissedEvent(id); });
-    events.displayed.Add([this](const std::string& id) { OnDisplayedEvent(id); });
+    Listen(events.loaded, [this](const std::string& id) { OnLoadedEvent(id); });
+    Listen(events.loadFailed, [this](const std::string& id, int code) { OnFailedEvent(id, code); });
+    Listen(events.displayFailed,
+           [this](const std::string& id, int code) { OnFailedToDisplayEvent(id, code); });
+    Listen(events.hidden, [this](const std::string& id) { OnDismissedEvent(id); });
+    Listen(events.displayed, [this](const std::string& id) { OnDisplayedEvent(id); });
 }
 
 void MediatedAd::OnLoadedEvent(const std::string&) {

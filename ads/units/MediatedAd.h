@@ -6,6 +6,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 namespace floatfall {
@@ -14,11 +15,14 @@ namespace floatfall {
 /// through the main-thread dispatcher after the retry delay of the consecutive failures so far.
 /// SDK events arrive on the SDK's worker thread; there the unit only changes its counters and
 /// reports analytics, and every action meant for the game goes through the main-thread dispatcher.
+/// A unit may be destroyed while the worker raises events: every concrete unit calls StopListening
+/// first thing in its destructor, and a load it scheduled and has not started is dropped.
 class MediatedAd : public Ads {
 public:
     static constexpr int RetryCount = 14;
 
     MediatedAd(std::string adUnitId, Type type);
+    ~MediatedAd() override { StopListening(); }
 
     /// Keeps both actions for the SDK's later events (replacing those of an earlier show), then
     /// shows the advertisement when one is loaded.
@@ -46,6 +50,13 @@ protected:
     /// Registers the shared handlers for a full-screen kind's events: loaded, load failed, failed
     /// to display, hidden and displayed.
     void ListenTo(engine::sdk::FullscreenAdEvents& events);
+    /// Adds a listener that lives as long as the unit listens.
+    template <class... Args, class F> void Listen(engine::sdk::SdkEvent<Args...>& event, F&& listener) {
+        subscriptions.Add(event, std::forward<F>(listener));
+    }
+    /// Drops every listener; returns once none runs on the worker. Called before the concrete
+    /// unit's members and overrides go away, since a listener calls them.
+    void StopListening() { subscriptions.RemoveAll(); }
     /// Starts one load with the SDK.
     virtual void OnRequest() = 0;
     /// Shows the loaded advertisement.
@@ -67,6 +78,11 @@ protected:
     std::atomic<bool> requesting{false};
     /// Consecutive load failures.
     std::atomic<int> retry{0};
+
+private:
+    engine::sdk::SdkSubscriptions subscriptions;
+    /// Expires with the unit: a scheduled load outlives a unit destroyed before it starts.
+    std::shared_ptr<const bool> alive = std::make_shared<const bool>(true);
 };
 
 } // namespace floatfall

@@ -7,9 +7,9 @@ namespace floatfall {
 using engine::sdk::AdMediation;
 
 void MediatedBanner::Initialize() {
-    AdMediation::Banner().loaded.Add([this](const std::string& id) { OnLoadedEvent(id); });
-    AdMediation::Banner().loadFailed.Add(
-        [this](const std::string& id, int code) { OnFailedEvent(id, code); });
+    Listen(AdMediation::Banner().loaded, [this](const std::string& id) { OnLoadedEvent(id); });
+    Listen(AdMediation::Banner().loadFailed,
+           [this](const std::string& id, int code) { OnFailedEvent(id, code); });
     Request();
 }
 

@@ -6,10 +6,11 @@ namespace floatfall {
 
 /// The banner at the bottom centre of the screen, on an opaque black background. It counts as
 /// loaded at all times, so a show always reaches the SDK. Reports its loads with placement "ingame".
-class MediatedBanner : public MediatedAd {
+class MediatedBanner final : public MediatedAd {
 public:
     explicit MediatedBanner(std::string adUnitId)
         : MediatedAd(adUnitId, Type::Banner), adUnitId(std::move(adUnitId)) {}
+    ~MediatedBanner() override { StopListening(); }
 
     void Initialize() override;
     void Destroy() override;

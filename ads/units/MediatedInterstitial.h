@@ -6,10 +6,11 @@ namespace floatfall {
 
 /// The interstitial unit. It never runs a success action; its display is reported as watched with
 /// placement "ingame".
-class MediatedInterstitial : public MediatedAd {
+class MediatedInterstitial final : public MediatedAd {
 public:
     explicit MediatedInterstitial(std::string adUnitId)
         : MediatedAd(adUnitId, Type::Interstitial), adUnitId(std::move(adUnitId)) {}
+    ~MediatedInterstitial() override { StopListening(); }
 
     void Initialize() override;
     void Destroy() override {}

@@ -7,8 +7,8 @@ using engine::sdk::AdMediation;
 void MediatedRewarded::Initialize() {
     auto& events = AdMediation::Rewarded();
     ListenTo(events);
-    events.clicked.Add([this](const std::string& id) { OnClickedEvent(id); });
-    events.rewardReceived.Add([this](const std::string& id, const engine::sdk::AdReward& reward) {
+    Listen(events.clicked, [this](const std::string& id) { OnClickedEvent(id); });
+    Listen(events.rewardReceived, [this](const std::string& id, const engine::sdk::AdReward& reward) {
         OnReceivedRewardEvent(id, reward);
     });
     Request();

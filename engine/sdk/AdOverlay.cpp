@@ -47,6 +47,20 @@ void CentredText(ImDrawList& list, const std::string& text, float pixelSize, boo
                  ImVec2(centre.x - size.x * 0.5f, centre.y - size.y * 0.5f), colour, text.c_str());
 }
 
+// The advertised game's picture, in proportion to its box: the card shows it large, the banner as
+// its icon.
+void DrawLandscape(ImDrawList& list, ImVec2 min, ImVec2 max) {
+    const float w = max.x - min.x, h = max.y - min.y;
+    list.AddRectFilledMultiColor(min, max, Rgba(120, 200, 255), Rgba(120, 200, 255), Rgba(255, 220, 170),
+                                 Rgba(255, 220, 170));
+    list.AddCircleFilled(ImVec2(min.x + w * 0.75f, min.y + h * 0.3f), std::min(w, h) * 0.13f,
+                         Rgba(255, 236, 120), 32);
+    list.AddTriangleFilled(ImVec2(min.x, max.y), ImVec2(min.x + w * 0.35f, min.y + h * 0.24f),
+                           ImVec2(min.x + w * 0.7f, max.y), Rgba(90, 160, 110));
+    list.AddTriangleFilled(ImVec2(min.x + w * 0.4f, max.y), ImVec2(min.x + w * 0.72f, min.y + h * 0.4f),
+                           ImVec2(max.x, max.y), Rgba(60, 130, 95));
+}
+
 void DrawFullscreen(ImDrawList& list, const ShownAd& ad, float w, float h) {
     const AdOverlayLayout layout = AdOverlayLayout::For(w, h, BannerPosition::BottomCenter);
     const float unit = std::min(w, h);
@@ -84,17 +98,7 @@ void DrawFullscreen(ImDrawList& list, const ShownAd& ad, float w, float h) {
     list.AddRectFilled(cardMin, cardMax, Rgba(250, 248, 255), unit * 0.05f);
     const ImVec2 skyMin(cardMin.x + 20.f, cardMin.y + 20.f),
         skyMax(cardMax.x - 20.f, cardMin.y + (cardMax.y - cardMin.y) * 0.55f);
-    list.AddRectFilledMultiColor(skyMin, skyMax, Rgba(120, 200, 255), Rgba(120, 200, 255),
-                                 Rgba(255, 220, 170), Rgba(255, 220, 170));
-    list.AddCircleFilled(
-        ImVec2(skyMax.x - (skyMax.x - skyMin.x) * 0.25f, skyMin.y + (skyMax.y - skyMin.y) * 0.3f),
-        unit * 0.06f, Rgba(255, 236, 120), 32);
-    list.AddTriangleFilled(ImVec2(skyMin.x, skyMax.y),
-                           ImVec2(skyMin.x + (skyMax.x - skyMin.x) * 0.35f, skyMin.y + 60.f),
-                           ImVec2(skyMin.x + (skyMax.x - skyMin.x) * 0.7f, skyMax.y), Rgba(90, 160, 110));
-    list.AddTriangleFilled(ImVec2(skyMin.x + (skyMax.x - skyMin.x) * 0.4f, skyMax.y),
-                           ImVec2(skyMin.x + (skyMax.x - skyMin.x) * 0.72f, skyMin.y + 100.f),
-                           ImVec2(skyMax.x, skyMax.y), Rgba(60, 130, 95));
+    DrawLandscape(list, skyMin, skyMax);
     const float cardCentreX = (cardMin.x + cardMax.x) * 0.5f;
     CentredText(list, "Cloud Garden", unit * 0.075f, true, ImVec2(cardCentreX, skyMax.y + unit * 0.08f),
                 Rgba(40, 40, 70));
@@ -123,8 +127,8 @@ void DrawBanner(ImDrawList& list, const ShownBanner& banner, float w, float h) {
     const Color& bg = banner.background;
     list.AddRectFilled(min, max, ImGui::ColorConvertFloat4ToU32(ImVec4(bg.r, bg.g, bg.b, bg.a)));
     const float bh = max.y - min.y;
-    list.AddRectFilled(ImVec2(min.x + bh * 0.15f, min.y + bh * 0.15f),
-                       ImVec2(min.x + bh * 0.85f, max.y - bh * 0.15f), Rgba(120, 200, 255), bh * 0.12f);
+    DrawLandscape(list, ImVec2(min.x + bh * 0.15f, min.y + bh * 0.15f),
+                  ImVec2(min.x + bh * 0.85f, max.y - bh * 0.15f));
     list.AddText(ImGuiLayer::FontForSize(bh * 0.3f, true), bh * 0.3f, ImVec2(min.x + bh, min.y + bh * 0.14f),
                  Rgba(255, 255, 255), "Cloud Garden");
     list.AddText(ImGuiLayer::FontForSize(bh * 0.22f), bh * 0.22f, ImVec2(min.x + bh, min.y + bh * 0.55f),

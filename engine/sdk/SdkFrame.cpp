@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/core/MainThreadDispatcher.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -34,6 +35,9 @@ public:
     }
     void OnReset() override {
         AdMediation::Reset();
+        // The worker's last job may have handed actions over after the engine emptied the queue;
+        // they point at the state the reset has just dropped.
+        MainThreadDispatcher::Clear();
         AnalyticsService::Reset();
         EngineAnalytics::Reset();
         SocialNetwork::Reset();

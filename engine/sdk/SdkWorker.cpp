@@ -49,9 +49,15 @@ public:
 
     void Clear() {
         std::unique_lock lock(mutex_);
+        // The running job may still post, and nothing new may start meanwhile: the queue is
+        // emptied again once it has finished.
+        clearing_ = true;
         queue_ = {};
         idle_.wait(lock, [&] { return !busy_; });
+        queue_ = {};
+        clearing_ = false;
         now_ = 0.0;
+        wake_.notify_all();
     }
 
     void Stop() {
@@ -98,7 +104,7 @@ private:
         workerId_ = thread_.get_id();
     }
     bool HasDueLocked() const { return !queue_.empty() && queue_.top().due <= now_; }
-    bool MayRunLocked() const { return open_ || mode_ == SdkWorker::Mode::FreeRunning; }
+    bool MayRunLocked() const { return !clearing_ && (open_ || mode_ == SdkWorker::Mode::FreeRunning); }
 
     void Loop() {
         std::unique_lock lock(mutex_);
@@ -136,6 +142,7 @@ private:
     unsigned long long nextOrder_ = 0;
     bool open_ = false;
     bool busy_ = false;
+    bool clearing_ = false;
     bool stop_ = false;
 };
 

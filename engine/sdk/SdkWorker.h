@@ -29,8 +29,8 @@ public:
     static double Now();
     static bool isOnWorkerThread();
     static int pendingCount();
-    /// Drops every queued job, waits for a running one to finish and sets the clock back to 0; the
-    /// thread itself keeps running (engine reset).
+    /// Drops every queued job, waits for a running one to finish (dropping what it posts too) and
+    /// sets the clock back to 0; the thread itself keeps running (engine reset).
     static void Clear();
     /// Ends the thread (process exit); a later Post starts a new one.
     static void Stop();

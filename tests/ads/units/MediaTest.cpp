@@ -45,6 +45,24 @@ TEST_F(AdsTest, NothingLoadedOrNativeRunsNoAction) {
     EXPECT_EQ(calls, 0);
 }
 
+TEST_F(AdsTest, NativeShowsNothingEvenWithEveryUnitLoaded) {
+    Media::Initialize();
+    Frames(12);
+    ASSERT_TRUE(Media::RewardedLoaded());
+    ASSERT_TRUE(Media::InterstitialLoaded());
+    ClearEvents();
+    int calls = 0;
+    Media::Show(
+        Ads::Type::Native, [&] { ++calls; }, [&] { ++calls; });
+    Frames(60 * 16);
+    EXPECT_EQ(calls, 0);
+    EXPECT_FALSE(engine::sdk::AdMediation::Shown());
+    EXPECT_FALSE(engine::sdk::AdMediation::ShownBannerStrip());
+    EXPECT_TRUE(Media::RewardedLoaded()) << "no unit was used up";
+    EXPECT_TRUE(Media::InterstitialLoaded());
+    EXPECT_TRUE(Events().empty());
+}
+
 TEST_F(AdsTest, BannerReportsItsLoadsWithPlacementIngame) {
     const struct {
         const char* ads;

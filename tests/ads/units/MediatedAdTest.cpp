@@ -1,14 +1,20 @@
+#include "ads/units/MediatedBanner.h"
+#include "ads/units/MediatedInterstitial.h"
 #include "ads/units/MediatedRewarded.h"
 #include "tests/ads/AdsTest.h"
 
 #include "engine/core/Time.h"
 
+#include <functional>
+#include <memory>
 #include <thread>
 #include <vector>
 
 using adstest::AdsTest;
 using engine::sdk::AdMediation;
 using floatfall::MediatedAd;
+using floatfall::MediatedBanner;
+using floatfall::MediatedInterstitial;
 using floatfall::MediatedRewarded;
 
 namespace {
@@ -31,6 +37,18 @@ protected:
     }
     void OnShow() override {}
 };
+
+// Listeners of every ad event the SDK raises.
+int ListenerCount() {
+    int count =
+        AdMediation::Banner().loaded.listenerCount() + AdMediation::Banner().loadFailed.listenerCount();
+    for (engine::sdk::FullscreenAdEvents* events : {&AdMediation::Interstitial(), &AdMediation::Rewarded()})
+        count += events->loaded.listenerCount() + events->loadFailed.listenerCount() +
+                 events->displayFailed.listenerCount() + events->displayed.listenerCount() +
+                 events->clicked.listenerCount() + events->hidden.listenerCount() +
+                 events->rewardReceived.listenerCount();
+    return count;
+}
 
 } // namespace
 
@@ -94,6 +112,27 @@ TEST_F(AdsTest, AFailedLoadStartStopsTheRetries) {
     unit.Request();
     Frames(2);
     EXPECT_EQ(unit.attempts, 2);
+}
+
+TEST_F(AdsTest, ADestroyedUnitHearsNoEventAndStartsNoScheduledLoad) {
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<MediatedAd>()>>> kinds = {
+        {"banner", [] { return std::make_unique<MediatedBanner>("b"); }},
+        {"interstitial", [] { return std::make_unique<MediatedInterstitial>("i"); }},
+        {"rewarded", [] { return std::make_unique<MediatedRewarded>("r"); }},
+    };
+    ConfigureAds("none");
+    for (const auto& [name, make] : kinds) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<MediatedAd> unit = make();
+        unit->Initialize();
+        Frames(3);
+        ASSERT_TRUE(unit->isRequesting()) << "the retry after the first failure is scheduled";
+        const int loads = AdMediation::loadCount();
+        unit.reset();
+        EXPECT_EQ(ListenerCount(), 0);
+        Frames(60 * 3);
+        EXPECT_EQ(AdMediation::loadCount(), loads) << "the retry went with the unit";
+    }
 }
 
 TEST_F(AdsTest, FailureActionOfTheLastShowRunsOncePerFailedReload) {
