@@ -26,7 +26,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <mutex>
+#include <string>
 
 namespace floatfall {
 
@@ -148,6 +151,15 @@ double Seconds(WallClock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+/// The resident memory of this process in KiB, from the kernel's status file; 0 when unreadable.
+long long ResidentKib() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atoll(line.c_str() + 6);
+    return 0;
+}
+
 } // namespace
 
 struct AutoplaySession::State {
@@ -204,7 +216,8 @@ bool AutoplaySession::ReachScene(int buildIndex, Autopilot& pilot, int number, c
 void AutoplaySession::Tick(bool playing) {
     const auto start = WallClock::now();
     state_->frames.Tick();
-    if (onFrame) onFrame(Seconds(WallClock::now() - start), playing);
+    lastFrameSeconds_ = Seconds(WallClock::now() - start);
+    if (onFrame) onFrame(lastFrameSeconds_, playing);
 }
 
 bool AutoplaySession::PlayMatch(int number, MatchReport& report) {
@@ -213,11 +226,14 @@ bool AutoplaySession::PlayMatch(int number, MatchReport& report) {
     Autopilot pilot(options_.seed + static_cast<std::uint32_t>(number) * 7919u,
                     throughHome_ && number % ShopRoundEvery == 0);
     if (throughHome_ && !ReachScene(MatchSceneIndex, pilot, number, "start the match")) return false;
+    // The scene was loaded at the end of the latest frame; its first frame follows.
+    const double loadFrameSeconds = lastFrameSeconds_;
     const auto wallStart = WallClock::now();
     const double gameStart = engine::Time::unscaledTimeAsDouble();
     bool playing = false;
     CharacterWatch characters;
     int hazardJumps = 0;
+    bool firstFrame = true;
     while (!watch.decided()) {
         const double game = engine::Time::unscaledTimeAsDouble() - gameStart;
         if (!watch.started() && game > StartTimeLimitSeconds) {
@@ -235,6 +251,9 @@ bool AutoplaySession::PlayMatch(int number, MatchReport& report) {
             return false;
         }
         Tick(playing);
+        if (firstFrame && loadFrameSeconds > 0.0)
+            report.loadMilliseconds = (loadFrameSeconds + lastFrameSeconds_) * 1000.0;
+        firstFrame = false;
         characters.Look(engine::Time::unscaledTimeAsDouble() - gameStart);
         pilot.Step();
         for (; hazardJumps < pilot.hazardJumps(); ++hazardJumps)
@@ -274,6 +293,7 @@ bool AutoplaySession::PlayMatch(int number, MatchReport& report) {
             report.owned += c->Unlocked() ? 1 : 0;
             report.elites += c->type == CharacterData::Type::Elite && c->UnlockedElite() ? 1 : 0;
         }
+    report.residentKib = ResidentKib();
     return true;
 }
 

@@ -48,6 +48,7 @@ private:
     bool ReachScene(int buildIndex, Autopilot& pilot, int number, const char* what);
     RunOptions options_;
     bool throughHome_ = false;
+    double lastFrameSeconds_ = 0.0; // wall time of the latest frame
     std::unique_ptr<State> state_;
 };
 

@@ -34,6 +34,7 @@ std::string FormatMatchJson(const MatchReport& m) {
         {"spent", m.spent},
         {"game_seconds", m.gameSeconds},
         {"wall_ms", m.wallMilliseconds},
+        {"load_ms", m.loadMilliseconds},
         {"deaths", deaths},
         {"shields",
          {{"player_shield", m.playerShield},
@@ -46,6 +47,7 @@ std::string FormatMatchJson(const MatchReport& m) {
           {"hazard_jumps_in_time", m.hazardJumpsInTime},
           {"bumps", m.playerBumps}}},
         {"economy", {{"balance", m.balance}, {"owned", m.owned}, {"elites", m.elites}}},
+        {"rss_kib", m.residentKib},
     };
     return match.dump();
 }

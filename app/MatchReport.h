@@ -32,6 +32,9 @@ struct MatchReport {
     int spent = 0; // coins the autopilot spent during the match
     double gameSeconds = 0.0;
     double wallMilliseconds = 0.0;
+    /// Wall time of the frame that loaded the match scene and of the scene's first frame, which
+    /// sets it up (0 when it was loaded before the run's frames began).
+    double loadMilliseconds = 0.0;
 
     std::vector<DeathRecord> deaths; // in the order they happened
     /// The player's shields as the match began, and the weapon or train hits its blade shield took.
@@ -49,6 +52,8 @@ struct MatchReport {
     int balance = 0;
     int owned = 0;
     int elites = 0;
+    /// The process's resident memory after the round, KiB (0 where the system does not say).
+    long long residentKib = 0;
 };
 
 /// "match 3: level 3, arena Circle, characters 4, position 2, result lose, coins 90, game 61.2 s,

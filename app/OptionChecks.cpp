@@ -3,6 +3,7 @@
 #include <charconv>
 #include <filesystem>
 #include <limits>
+#include <string_view>
 
 namespace floatfall {
 
@@ -33,6 +34,46 @@ const CLI::Validator& DataDirectoryPath() {
             return {};
         },
         "DIR");
+    return check;
+}
+
+namespace {
+
+/// Sides smaller than this leave no room for a single button; larger ones exceed what GL drivers
+/// give a window.
+constexpr int SmallestSide = 64;
+constexpr int LargestSide = 8192;
+
+/// The side in `text`, or -1 when it is not a plain positive number.
+int ReadSide(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return -1;
+    return value;
+}
+
+} // namespace
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    const int w = ReadSide(std::string_view(text).substr(0, x));
+    const int h = ReadSide(std::string_view(text).substr(x + 1));
+    if (w < SmallestSide || h < SmallestSide || w > LargestSide || h > LargestSide) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+const CLI::Validator& WindowSize() {
+    static const CLI::Validator check(
+        [](std::string& text) -> std::string {
+            int width = 0, height = 0;
+            if (ParseWindowSize(text, width, height)) return {};
+            return "not a window size: \"" + text + "\" (WIDTHxHEIGHT, each side " +
+                   std::to_string(SmallestSide) + " to " + std::to_string(LargestSide) + ")";
+        },
+        "WxH");
     return check;
 }
 

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <string>
+
 namespace floatfall {
 
 // The checks of the command line's values, each failing with one line that says what is wrong.
@@ -10,6 +12,11 @@ namespace floatfall {
 const CLI::Validator& FrameCount();
 /// A folder that exists or can be made: never empty, never an existing file.
 const CLI::Validator& DataDirectoryPath();
+
+/// A window size in screen points, "WIDTHxHEIGHT" (e.g. 720x1280), each side 64 to 8192.
+const CLI::Validator& WindowSize();
+/// Reads a size that WindowSize accepted; false (sizes untouched) for any other text.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 /// Errors of the command line as one line each, without the help hint.
 std::string OneLineFailure(const CLI::App* app, const CLI::Error& error);

@@ -48,7 +48,9 @@ public:
         }
         engine::GameObject* canvas = engine::GameObject::Create("Preview canvas");
         canvas->AddComponent<engine::Canvas>()->sortingOrder = 20;
-        canvas->AddComponent<engine::CanvasScaler>();
+        // Scaled as the game's own canvases are, so a preview in any window shape shows the frame whole.
+        canvas->AddComponent<engine::CanvasScaler>()->screenMatchMode =
+            engine::CanvasScaler::ScreenMatchMode::Expand;
         engine::GameObject* holder = engine::GameObject::Create("Stack", &canvas->transform());
         auto* rect = holder->AddComponent<engine::RectTransform>();
         rect->anchorMin = {0.f, 0.f};

@@ -44,6 +44,8 @@ int RunWindowed(const WindowedOptions& options) {
     engine::WindowDesc desc;
     // A screenshot run draws as fast as it can; its time is fixed per frame anyway.
     desc.vsync = !capturing;
+    desc.width = options.width;
+    desc.height = options.height;
     engine::Window* window = engine::Window::Create(desc);
     if (!window) {
         engine::Log::Error(

@@ -18,6 +18,9 @@ struct WindowedOptions {
     bool match = false;
     /// Start in the demo scene with this advertisement or frame shown over it (ScreenPreview).
     std::string preview;
+    /// Size of the window in screen points.
+    int width = 540;
+    int height = 960;
     /// Seconds of game time per frame in screenshot runs, which do not follow the wall clock so
     /// that the same frames give the same picture.
     float frameSeconds = 1.f / 60.f;

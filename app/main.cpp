@@ -54,6 +54,10 @@ int main(int argc, char** argv) {
                    "over it, or a match played out to Match, WinUI, LoseUI, RateMePopup, RewardPopup, "
                    "RewardClaim or RewardUnlock")
         ->check(CLI::IsMember(floatfall::PreviewNames()));
+    std::string windowSize;
+    cli.add_option("--window", windowSize, "Windowed: the window's size in screen points, e.g. 720x1280")
+        ->check(floatfall::WindowSize())
+        ->excludes(headless);
     bool dumpPrefs = false;
     cli.add_flag("--dump-prefs", dumpPrefs, "Print the preference store as one JSON object and exit");
     bool checkContent = false;
@@ -82,6 +86,7 @@ int main(int argc, char** argv) {
         windowed.demo = options.demo;
         windowed.match = options.match;
         windowed.preview = preview;
+        if (!windowSize.empty()) floatfall::ParseWindowSize(windowSize, windowed.width, windowed.height);
         const int code = floatfall::RunWindowed(windowed);
         floatfall::StopOutsideServices();
         return code;

@@ -61,6 +61,32 @@ def cpu_per_frame(pair, counts):
     return (long[2] - short[2]) * 1000.0 / (counts[1] - counts[0])
 
 
+def game_files(game, content):
+    """The game's executable, every shared library it links and its content files."""
+    listed = subprocess.run(["ldd", game], capture_output=True, text=True).stdout
+    files = [game] + [line.split()[2] for line in listed.splitlines()
+                      if len(line.split()) > 2 and line.split()[2].startswith("/")]
+    for folder, _, names in os.walk(content):
+        files += [os.path.join(folder, name) for name in names]
+    return files
+
+
+def drop_from_page_cache(files):
+    """Asks the kernel to forget the cached pages of `files`, so that the next start reads them from
+    the disk again. Pages another process has mapped stay, and the driver's own libraries (loaded
+    later, by name) are not listed: as cold a start as can be had without emptying the whole
+    machine's cache under the other programs that run on it."""
+    for path in files:
+        try:
+            fd = os.open(path, os.O_RDONLY)
+        except OSError:
+            continue
+        try:
+            os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
+        finally:
+            os.close(fd)
+
+
 def median(values):
     return statistics.median(values)
 
@@ -111,6 +137,22 @@ def main():
         headless600 = run(base + ["--headless", "--frames", str(frames)], env)
         row(f"peak memory headless, {frames} frames", f"floatfall --headless --frames {frames}",
             [headless600[1]], "MiB")
+
+        # The first drawn home screen as a new player meets it (a fresh data folder: the preference
+        # database is made and the privacy statement shows; the game's files dropped from the page
+        # cache) and as a returning one does (the same data again, everything cached).
+        files = game_files(game, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content"))
+        cold = []
+        for index in range(runs):
+            fresh = os.path.join(data, f"cold-{index}")
+            drop_from_page_cache(files)
+            cold.append(first_frame_seconds(run([game, "--data-dir", fresh, "--frames", "1"], xvfb)))
+        row("first drawn home screen, cold (Xvfb)", "fresh --data-dir, files dropped from the page cache",
+            cold, "s")
+        warm_data = os.path.join(data, "cold-0")
+        warm = [first_frame_seconds(run([game, "--data-dir", warm_data, "--frames", "1"], xvfb))
+                for _ in range(runs)]
+        row("first drawn home screen, warm (Xvfb)", "the first run's --data-dir again, files cached", warm, "s")
 
         for driver, denv in (("offscreen", offscreen), ("Xvfb", xvfb)):
             first = [run(base + ["--frames", "1"], denv) for _ in range(runs)]

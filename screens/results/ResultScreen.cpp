@@ -59,6 +59,8 @@ void ResultScreen::Start() {
 }
 
 void ResultScreen::Home() {
+    if (leaving) return;
+    leaving = true;
     StartCoroutine(Leaving());
 }
 
@@ -73,6 +75,7 @@ engine::Routine ResultScreen::Leaving() {
 }
 
 void ResultScreen::X3Coin() {
+    if (leaving) return;
     AdsCenter* ads = AdsCenter::Instance();
     // Without the placement component no video can be asked for; the screen stays as it is.
     if (!ads) return;

@@ -34,15 +34,20 @@ public:
     virtual const char* Placement() const = 0;
 
     void Start() override;
-    /// Leaves: an interstitial when one may show, then the close, then ShowReward.
+    /// Leaves: an interstitial when one may show, then the close, then ShowReward. Only the first
+    /// call leaves; the screen's buttons do nothing after it.
     void Home();
-    /// The rewarded bonus: twice the match's coins more once the video is watched.
+    /// The rewarded bonus: twice the match's coins more once the video is watched. Nothing once
+    /// the screen is leaving.
     void X3Coin();
     /// Goes on: to the elite reward popup when the match advanced an elite, else home.
     void ShowReward();
 
 private:
     engine::Routine Leaving();
+
+    // Two fingers can press the way out and the triple offer in the same frame; the first wins.
+    bool leaving = false;
 };
 
 /// The screen after a win.

@@ -32,6 +32,9 @@ TEST_F(HeadlessRun, RejectsABadCommandLineInOneLine) {
         {"--frames abc", "--frames: not a number: \"abc\""},
         {"--frames 1e999", "--frames: not a number: \"1e999\""},
         {"--data-dir ''", "--data-dir: needs a folder, not an empty path"},
+        {"--window 12x5", "--window: not a window size: \"12x5\""},
+        {"--window 720by1280", "--window: not a window size: \"720by1280\""},
+        {"--window 720x1280", "--headless excludes --window"},
         {"--data-dir '" + (dir / "a-file").string() + "'",
          "--data-dir: \"" + (dir / "a-file").string() + "\" is a file"},
     };

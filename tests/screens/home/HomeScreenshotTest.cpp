@@ -37,12 +37,14 @@ struct Widget {
 class HomeScreenshot : public testsupport::PrefsTest {
 protected:
     /// Renders one and a half seconds of the game (or of `preview`) for a player with `coins`.
-    Picture Render(const std::string& name, bool returning, const std::string& preview = "") {
+    Picture Render(const std::string& name, bool returning, const std::string& preview = "",
+                   const std::string& window = "") {
         tarvix::common::Settings::SetCoin(640);
         floatfall::PrivacyStatement::SetAccepted(returning);
         tarvix::common::Settings::SetGdpr(returning);
         engine::Preferences::Close();
-        const std::string args = (preview.empty() ? "" : "--preview " + preview + " ") + "--frames 90";
+        const std::string args = (preview.empty() ? "" : "--preview " + preview + " ") +
+                                 (window.empty() ? "" : "--window " + window + " ") + "--frames 90";
         std::string failure;
         bool noGl = false;
         Picture picture = testsupport::RenderScreenshot(args, dataDirectory(), name, failure, noGl,
@@ -53,9 +55,10 @@ protected:
             EXPECT_EQ(failure, "");
         return picture;
     }
-    static void Expect(const Picture& shot, std::initializer_list<Widget> widgets) {
-        ASSERT_EQ(shot.width, 540);
-        ASSERT_EQ(shot.height, 960);
+    static void Expect(const Picture& shot, std::initializer_list<Widget> widgets, int width = 540,
+                       int height = 960) {
+        ASSERT_EQ(shot.width, width);
+        ASSERT_EQ(shot.height, height);
         for (const Widget& w : widgets)
             EXPECT_GE(shot.Share(w.x0, w.y0, w.x1, w.y1, w.colour), w.share) << w.what;
     }
@@ -74,6 +77,23 @@ TEST_F(HomeScreenshot, TheHomeScreenShowsItsControlsOverTheArena) {
                      {"shop button", 340, 840, 400, 862, Green, 0.6},
                      {"affordable badge", 398, 778, 412, 792, Red, 0.6},
                  });
+}
+
+TEST_F(HomeScreenshot, AWideWindowKeepsTheWholeLayoutInViewAtItsHeight) {
+    const Picture shot = Render("wide", true, "", "960x540");
+    if (!skipped.empty()) GTEST_SKIP() << skipped;
+    // The portrait layout is scaled to fit the window's height and centred; the corners stay in
+    // the window's corners.
+    Expect(shot,
+           {
+               {"settings button", 16, 16, 46, 46, Blue, 0.35},
+               {"coin counter", 890, 20, 945, 42, Navy, 0.4},
+               {"LEVEL label", 430, 60, 530, 82, White, 0.15},
+               {"name field", 400, 145, 430, 170, White, 0.9},
+               {"shield button", 365, 408, 470, 418, Blue, 0.6},
+               {"blade shield button", 490, 408, 595, 418, Orange, 0.6},
+           },
+           960, 540);
 }
 
 TEST_F(HomeScreenshot, TheFirstLaunchShowsThePrivacyStatementFirst) {

@@ -3,6 +3,8 @@
 #include "screens/settings/YesNoPopup.h"
 #include "tests/screens/home/HomeScene.h"
 
+#include "match/presentation/Collector.h"
+#include "match/presentation/ItemCollect.h"
 #include "match/resources/GameResource.h"
 #include "match/resources/MapData.h"
 
@@ -46,6 +48,28 @@ TEST_F(HomeUITest, ShowsTheNextLevelOverItsArenaAndFollowsTheCoins) {
         Settings::AddCoin(30);
         EXPECT_EQ(screen.coin->text, "150");
     }
+}
+
+TEST_F(HomeUITest, CoinsAddedHereFlyToTheCoinCounter) {
+    Settings::SetCoin(100);
+    HomeUI& screen = Load();
+    Collector* collector = Collector::Instance();
+    ASSERT_NE(collector, nullptr);
+    EXPECT_TRUE(collector->itemCollects.empty());
+    // Free coins from the shop's video: the figure changes at once and coins fly to it.
+    Settings::AddCoin(150);
+    EXPECT_EQ(screen.coin->text, "250");
+    ASSERT_FALSE(collector->itemCollects.empty());
+    // They make for the counter's coin icon and are gone once there.
+    const engine::Vector3 counter = screen.coin->transform().parent()->Find("Icon")->position();
+    for (const auto& item : collector->itemCollects)
+        EXPECT_EQ(item->target, counter);
+    Frames(120);
+    EXPECT_TRUE(collector->itemCollects.empty());
+    // Coins spent only change the figure.
+    Settings::SpendCoin(50);
+    EXPECT_EQ(screen.coin->text, "200");
+    EXPECT_TRUE(collector->itemCollects.empty());
 }
 
 TEST_F(HomeUITest, TheNameIsStoredAsTypedWithOddCharactersKeptSafe) {

@@ -9,6 +9,9 @@
 #include "framework/settings/Settings.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Transform.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 #include <functional>
@@ -115,10 +118,76 @@ TEST_F(ResultScreens, LeavingShowsAnInterstitialUnlessAnEliteRewardFollows) {
         ASSERT_TRUE(Media::InterstitialLoaded());
         ClearEvents();
         screen->Home();
-        Frames(30);
+        // A second call in the same frame, as another button bound to it would make, is ignored: it
+        // neither cuts the interstitial's time short nor opens anything.
+        screen->Home();
+        Frames(5);
+        EXPECT_EQ(homeLoads, 0);
+        Frames(25);
         EXPECT_EQ(EventsWith({"video_ads_started", "Interstitial", "lose"}), elite ? 0 : 1);
         EXPECT_EQ(homeLoads, elite ? 0 : 1);
         EXPECT_EQ(Top<RewardPopup>() != nullptr, elite);
+    }
+}
+
+/// Two fingers on the screen's buttons in the same frame: the first way out is taken, the second
+/// finger changes nothing (no second reward popup, interstitial, payout or home load).
+TEST_F(ResultScreens, TwoFingersOnTheWayOutInOneFrameLeaveOnce) {
+    const char* const noThanks = "Panel/X3/NoThanks";
+    const char* const triple = "Panel/X3/Triple/Body";
+    const char* const next = "Panel/Claim/Continue/Body";
+    const struct {
+        const char* way;
+        const char* ads;
+        const char* first;
+        const char* second;
+        bool elite;
+        int rewardPopups, interstitials, videos, homeLoads, coinsAdded;
+    } cases[] = {
+        {"both on no thanks", "always", noThanks, noThanks, false, 0, 1, 0, 1, 100},
+        {"both on no thanks, elite next", "always", noThanks, noThanks, true, 1, 0, 0, 0, 100},
+        {"both on continue, elite next", "none", next, next, true, 1, 0, 0, 0, 100},
+        {"no thanks, then triple", "always", noThanks, triple, false, 0, 1, 0, 1, 100},
+        {"no thanks, then triple, elite next", "always", noThanks, triple, true, 1, 0, 0, 0, 100},
+        // The video was asked for first: it pays, and the closing screen opens no second popup.
+        {"triple, then no thanks, elite next", "always", triple, noThanks, true, 1, 0, 1, 0, 300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        engine::Engine::Reset();
+        SetUp();
+        ConfigureAds(c.ads);
+        engine::ScriptedInput::Activate();
+        Start(3);
+        if (c.elite) {
+            ASSERT_NE(AdvanceElite(), nullptr);
+        }
+        ResultScreen* screen = OpenResult(false, 1);
+        ASSERT_NE(screen, nullptr);
+        // The panel has grown in.
+        Frames(30);
+        ClearEvents();
+        const auto centre = [&](const char* path) {
+            engine::Transform* button = screen->transform().Find(path);
+            EXPECT_NE(button, nullptr) << path;
+            return button ? button->gameObject().GetComponent<engine::RectTransform>()->worldRect().center()
+                          : engine::Vector2(0.f);
+        };
+        // Both fingers go down in one frame and lift in the next.
+        engine::ScriptedInput::Tap(centre(c.first), 0);
+        engine::ScriptedInput::Tap(centre(c.second) + engine::Vector2(4.f, 0.f), 1);
+        // Long enough for a video the second finger might have started to play out.
+        Frames(60 * 16);
+        const auto& frames = stack->GetFrames();
+        const auto rewards = std::count_if(frames.begin(), frames.end(), [](const auto& frame) {
+            return dynamic_cast<RewardPopup*>(frame.get()) != nullptr;
+        });
+        EXPECT_EQ(rewards, c.rewardPopups);
+        EXPECT_EQ(EventsWith({"video_ads_started", "Interstitial"}), c.interstitials);
+        EXPECT_EQ(EventsWith({"video_ads_started", "Rewarded"}), c.videos);
+        EXPECT_EQ(homeLoads, c.homeLoads);
+        EXPECT_EQ(Settings::Coin(), StartCoins + c.coinsAdded);
+        engine::ScriptedInput::Deactivate();
     }
 }
 
