@@ -37,8 +37,10 @@ template <class T> struct LoadResult {
     /// The problems' texts, one per line.
     std::string ErrorText() const {
         std::string text;
-        for (const LoadProblem& p : problems)
-            text += (text.empty() ? "" : "\n") + p.Text();
+        for (const LoadProblem& p : problems) {
+            if (!text.empty()) text += '\n';
+            text += p.Text();
+        }
         return text;
     }
 };
