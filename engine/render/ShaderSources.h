@@ -98,19 +98,26 @@ void main() {
 }
 )";
 
-/// The sky: one triangle over the whole screen at the far plane.
+/// The sky: one triangle over the whole screen at the far plane. The view ray from the near to the
+/// far plane is an affine function of the screen position (the inverse projection's w depends on
+/// depth alone), so it is made per corner and interpolated exactly instead of per pixel.
 inline constexpr const char* SkyVertex = R"(#version 330 core
+uniform mat4 uInverseViewProjection;
 out vec2 vNdc;
+out vec3 vRay;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vNdc = corner * 2.0 - 1.0;
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec4 near = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+    vRay = far.xyz / far.w - near.xyz / near.w;
     gl_Position = vec4(vNdc, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* SkyFragment = R"(#version 330 core
 in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vRay;
 uniform int uOrthographic;
 uniform vec4 uTopColor;
 uniform vec4 uHorizonColor;
@@ -120,10 +127,7 @@ void main() {
     if (uOrthographic == 1) {
         height = vNdc.y * 0.5 + 0.5;
     } else {
-        vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-        vec4 near = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-        vec3 direction = normalize(far.xyz / far.w - near.xyz / near.w);
-        height = direction.y;
+        height = normalize(vRay).y;
     }
     float t = pow(clamp(height, 0.0, 1.0), 0.6);
     fragColor = vec4(mix(uHorizonColor.rgb, uTopColor.rgb, t), 1.0);
