@@ -4,21 +4,29 @@
 // GLES 3.0 also accepts so a phone build needs only a different version line.
 namespace engine::shaders {
 
+// Variants are chosen when a program is compiled, by lines the renderer puts after "#version":
+// FOG_MODE (-1 off, 0 linear, 1 exponential, 2 exponential squared), WATER and UNLIT (0 or 1). A
+// software rasteriser runs both sides of a branch on a uniform for every pixel.
 #define FLOATFALL_FOG_GLSL                                                                                   \
-    "uniform int uFogMode;\n" /* -1 off, 0 linear, 1 exponential, 2 exponential squared */                   \
     "uniform vec3 uFogColor;\n"                                                                              \
     "uniform float uFogStart;\n"                                                                             \
     "uniform float uFogEnd;\n"                                                                               \
     "uniform float uFogDensity;\n"                                                                           \
     "vec3 applyFog(vec3 color, float depth) {\n"                                                             \
-    "    float f = 0.0;\n"                                                                                   \
+    "#if FOG_MODE < 0\n"                                                                                     \
+    "    return color;\n"                                                                                    \
+    "#else\n"                                                                                                \
     "    float d = max(depth, 0.0);\n"                                                                       \
-    "    if (uFogMode == 0) f = uFogEnd > uFogStart ? clamp((d - uFogStart) / (uFogEnd - uFogStart), 0.0, "  \
-    "1.0)\n"                                                                                                 \
-    "                                                : (d >= uFogEnd ? 1.0 : 0.0);\n"                        \
-    "    else if (uFogMode == 1) f = 1.0 - exp(-uFogDensity * d);\n"                                         \
-    "    else if (uFogMode == 2) f = 1.0 - exp(-(uFogDensity * d) * (uFogDensity * d));\n"                   \
+    "#if FOG_MODE == 0\n"                                                                                    \
+    "    float f = uFogEnd > uFogStart ? clamp((d - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0)\n"         \
+    "                                  : (d >= uFogEnd ? 1.0 : 0.0);\n"                                      \
+    "#elif FOG_MODE == 1\n"                                                                                  \
+    "    float f = 1.0 - exp(-uFogDensity * d);\n"                                                           \
+    "#else\n"                                                                                                \
+    "    float f = 1.0 - exp(-(uFogDensity * d) * (uFogDensity * d));\n"                                     \
+    "#endif\n"                                                                                               \
     "    return mix(color, uFogColor, f);\n"                                                                 \
+    "#endif\n"                                                                                               \
     "}\n"
 
 /// Instanced meshes: lit, unlit and water share the vertex layout of GpuMeshes.
@@ -36,7 +44,6 @@ layout(location = 9) in vec3 aNormal2;
 layout(location = 10) in vec4 aColor;
 uniform mat4 uView;
 uniform mat4 uProjection;
-uniform int uWater;
 uniform float uTime;
 uniform float uWaveHeight;
 uniform float uWaveSpeed;
@@ -48,7 +55,8 @@ void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vec3 normal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
-    if (uWater == 1) {
+#if WATER
+    {
         // Two crossing swells; the normal follows their slope.
         float t = uTime * uWaveSpeed;
         float a = world.x * 0.55 + t * 2.1;
@@ -57,6 +65,7 @@ void main() {
         vec2 slope = uWaveHeight * 0.5 * vec2(cos(a) * 0.55, -sin(b) * 0.43);
         normal = normalize(vec3(-slope.x, 1.0, -slope.y));
     }
+#endif
     vec4 view = uView * world;
     gl_Position = uProjection * view;
     vNormal = normal;
@@ -71,8 +80,6 @@ inline constexpr const char* MeshFragment = "#version 330 core\n"
                                             "in vec4 vColor;\n"
                                             "in vec3 vWorld;\n"
                                             "in float vDepth;\n"
-                                            "uniform int uUnlit;\n"
-                                            "uniform int uWater;\n"
                                             "uniform float uTime;\n"
                                             "uniform float uWaveSpeed;\n"
                                             "uniform vec4 uBandColor;\n"
@@ -82,18 +89,21 @@ inline constexpr const char* MeshFragment = "#version 330 core\n"
 out vec4 fragColor;
 void main() {
     vec3 base = vColor.rgb;
-    if (uWater == 1) {
+#if WATER
+    {
         // Thin bright bands that drift across the surface.
         float t = uTime * uWaveSpeed;
         float wave = sin(vWorld.z * 1.3 + sin(vWorld.x * 0.35) * 1.5 - t * 2.4);
         float band = smoothstep(0.82, 0.97, wave);
         base = mix(base, uBandColor.rgb, band * uBandColor.a);
     }
+#endif
+#if UNLIT
     vec3 color = base;
-    if (uUnlit == 0) {
-        float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-        color = base * (uAmbient + uLightColor * diffuse);
-    }
+#else
+    float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+    vec3 color = base * (uAmbient + uLightColor * diffuse);
+#endif
     fragColor = vec4(applyFog(color, vDepth), vColor.a);
 }
 )";
