@@ -5,7 +5,7 @@ shaders, the rest of the GL driver, the game and engine, the kernel), in ms per 
 
 CPU time, not wall time, so the figure holds on a machine shared with other work. The frames
 include the start-up and the first frame's shader compilation. Needs perf (linux-perf).
-Usage: frame_breakdown.py BUILD_DIR [--frames N]
+Usage: frame_breakdown.py BUILD_DIR [--frames N] [--cores 0,1]
 """
 import argparse
 import collections
@@ -43,6 +43,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build_dir")
     parser.add_argument("--frames", type=int, default=600)
+    parser.add_argument("--cores", default="0,1", help="the two cores the game runs on (taskset -c)")
     args = parser.parse_args()
     if not shutil.which("perf"):
         sys.exit("frame breakdown: perf is not installed")
@@ -54,7 +55,7 @@ def main():
         env = dict(os.environ, DISPLAY=display)
         env.pop("WAYLAND_DISPLAY", None)
         subprocess.run(["perf", "record", "-q", "-e", "cpu-clock", "-F", str(SAMPLES_PER_SECOND), "-o", record,
-                        "--", "taskset", "-c", "0,1", game, "--data-dir", data, "--demo", "--frames",
+                        "--", "taskset", "-c", args.cores, game, "--data-dir", data, "--demo", "--frames",
                         str(args.frames), "--screenshot", os.path.join(data, "frame.png")],
                        env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         report = subprocess.run(["perf", "report", "-i", record, "--sort", "comm,dso", "--stdio", "-n"],
@@ -72,7 +73,7 @@ def main():
         groups[(thread_of(command), part_of(library.strip()))] += int(samples)
     to_ms = 1000.0 / SAMPLES_PER_SECOND / args.frames
     total = sum(groups.values())
-    print(f"demo CPU per frame, 2 cores (Xvfb, {args.frames} frames)   {total * to_ms:6.2f} ms")
+    print(f"demo CPU per frame, cores {args.cores} (Xvfb, {args.frames} frames)   {total * to_ms:6.2f} ms")
     for (thread, part), samples in groups.most_common():
         print(f"  {thread:20} {part:24} {samples * to_ms:6.2f} ms  {100.0 * samples / total:5.1f}%")
 

@@ -3,7 +3,11 @@
 
 Each figure is the median of several fresh processes; peak memory and CPU time come from the
 kernel's accounting of each child (wait4), so they do not depend on the machine's load the way
-wall-clock times do. Usage: start_figures.py BUILD_DIR [--runs N] [--quick]
+wall-clock times do. The columns are the scenes of this build (the demo scene, which every build
+has, then the home and match scenes where the build has them) and, with --against, the demo scene
+of other builds; their runs take turns, so a before and an after measured together see the same
+machine. Usage: start_figures.py BUILD_DIR [--against [LABEL=]BUILD_DIR]... [--cores 0,1]
+[--runs N] [--quick]
 """
 import argparse
 import os
@@ -87,10 +91,6 @@ def drop_from_page_cache(files):
             os.close(fd)
 
 
-def median(values):
-    return statistics.median(values)
-
-
 def start_xvfb():
     """A private X server the size of the game's portrait window, for the figures that need one; its
     display name."""
@@ -105,19 +105,54 @@ def start_xvfb():
     return server, ":" + display
 
 
+class Column:
+    """One scene of one build: its label, the game's command line up to the scene's flag, and the
+    build's arena workload (measured once per build)."""
+
+    def __init__(self, label, build_dir, scene_args, data, arena):
+        self.label = label
+        self.base = [os.path.join(build_dir, "app", "floatfall"), "--data-dir", data] + scene_args
+        self.arena = arena
+
+
+def columns_of(label, build_dir, scenes, data):
+    game = os.path.join(build_dir, "app", "floatfall")
+    if not os.access(game, os.X_OK):
+        sys.exit(f"start figures: {game} is not built")
+    usage = subprocess.run([game, "--help"], capture_output=True, text=True).stdout
+    arena = os.path.join(build_dir, "bench", "ArenaWorkload")
+    arena = arena if os.access(arena, os.X_OK) else None
+    # A build without a --match flag starts in its only scene with --demo.
+    offered = {"demo": ["--demo"]}
+    if "--match" in usage:
+        offered.update(home=[], match=["--match"])
+    columns = []
+    for scene in scenes:
+        if scene in offered:
+            columns.append(Column(f"{label} {scene}", build_dir, offered[scene], data, arena))
+            arena = None
+    return columns
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build_dir")
+    parser.add_argument("--against", action="append", default=[], metavar="[LABEL=]BUILD_DIR",
+                        help="another build whose demo scene is measured in the same run")
+    parser.add_argument("--cores", default="0,1", help="the cores of the two-core figures (taskset -c)")
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--quick", action="store_true", help="fewer runs and frames, for a smoke check")
     args = parser.parse_args()
-    game = os.path.join(args.build_dir, "app", "floatfall")
-    arena = os.path.join(args.build_dir, "bench", "ArenaWorkload")
     runs = 2 if args.quick else args.runs
     frames = 120 if args.quick else 600
     data = tempfile.mkdtemp(prefix="floatfall-start-")
     shot = os.path.join(data, "frame.png")
-    base = [game, "--data-dir", data]
+
+    columns = []
+    for other in args.against:
+        label, _, build_dir = other.rpartition("=")
+        columns += columns_of(label or build_dir, build_dir, ["demo"], data)
+    columns += columns_of("this" if args.against else "", args.build_dir, ["demo", "home", "match"], data)
 
     env = dict(os.environ)
     env.pop("DISPLAY", None)
@@ -125,71 +160,96 @@ def main():
     offscreen = dict(env, SDL_VIDEODRIVER="offscreen")
     server, display = start_xvfb()
     xvfb = dict(env, DISPLAY=display)
-    try:
-        def row(name, command, values, unit):
-            print(f"{name:48} {median(values):9.3f} {unit:8} (median of {len(values)}: "
-                  f"{min(values):.3f}-{max(values):.3f})   {command}", flush=True)
+    width = max(25, max(len(c.label) for c in columns) + 2)
+    print(f"{'figure':46}" + "".join(f"{c.label.strip():>{width}}" for c in columns) + "   command")
 
-        headless = [run(base + ["--headless", "--frames", "1"], env) for _ in range(runs)]
-        row("headless start (--headless --frames 1)", "floatfall --headless --frames 1",
-            [r[0] for r in headless], "s")
-        row("peak memory headless, 1 frame", "same", [r[1] for r in headless], "MiB")
-        headless600 = run(base + ["--headless", "--frames", str(frames)], env)
-        row(f"peak memory headless, {frames} frames", f"floatfall --headless --frames {frames}",
-            [headless600[1]], "MiB")
+    def each(times, measure):
+        """measure(column) times times per column, the columns taking turns."""
+        values = {id(c): [] for c in columns}
+        for _ in range(times):
+            for column in columns:
+                values[id(column)].append(measure(column))
+        return values
+
+    def row(name, values, unit, command, columns_of_row=None):
+        cells = []
+        for column in columns:
+            got = values.get(id(column))
+            if not got or (columns_of_row is not None and column not in columns_of_row):
+                cells.append(f"{'-':>{width}}")
+                continue
+            spread = f" ({min(got):.3g}-{max(got):.3g})" if len(got) > 1 else ""
+            cells.append(f"{statistics.median(got):.3f}{spread}".rjust(width))
+        print(f"{name + ' [' + unit + ']':46}" + "".join(cells) + f"   {command}", flush=True)
+
+    try:
+        headless = each(runs, lambda c: run(c.base + ["--headless", "--frames", "1"], env))
+        row("headless start", {k: [r[0] for r in v] for k, v in headless.items()}, "s",
+            "floatfall --headless --frames 1")
+        row("peak memory headless, 1 frame", {k: [r[1] for r in v] for k, v in headless.items()}, "MiB",
+            "same")
+        long = each(1, lambda c: run(c.base + ["--headless", "--frames", str(frames)], env))
+        row(f"peak memory headless, {frames} frames", {k: [r[1] for r in v] for k, v in long.items()},
+            "MiB", f"floatfall --headless --frames {frames}")
 
         # The first drawn home screen as a new player meets it (a fresh data folder: the preference
         # database is made and the privacy statement shows; the game's files dropped from the page
         # cache) and as a returning one does (the same data again, everything cached).
-        files = game_files(game, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content"))
-        cold = []
-        for index in range(runs):
-            fresh = os.path.join(data, f"cold-{index}")
-            drop_from_page_cache(files)
-            cold.append(first_frame_seconds(run([game, "--data-dir", fresh, "--frames", "1"], xvfb)))
-        row("first drawn home screen, cold (Xvfb)", "fresh --data-dir, files dropped from the page cache",
-            cold, "s")
-        warm_data = os.path.join(data, "cold-0")
-        warm = [first_frame_seconds(run([game, "--data-dir", warm_data, "--frames", "1"], xvfb))
-                for _ in range(runs)]
-        row("first drawn home screen, warm (Xvfb)", "the first run's --data-dir again, files cached", warm, "s")
+        content = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+        homes = [c for c in columns if c.label.endswith("home")]
+        fresh_runs = {id(c): 0 for c in homes}
+
+        def cold_start(c):
+            fresh_runs[id(c)] += 1
+            fresh = os.path.join(data, f"cold-{id(c)}-{fresh_runs[id(c)]}")
+            drop_from_page_cache(game_files(c.base[0], content))
+            return first_frame_seconds(run([c.base[0], "--data-dir", fresh, "--frames", "1"], xvfb))
+
+        def warm_start(c):
+            returning = os.path.join(data, f"cold-{id(c)}-1")
+            return first_frame_seconds(run([c.base[0], "--data-dir", returning, "--frames", "1"], xvfb))
+
+        cold = {id(c): [cold_start(c) for _ in range(runs)] for c in homes}
+        row("first drawn home screen, cold (Xvfb)", cold, "s",
+            "fresh --data-dir, files dropped from the page cache", homes)
+        warm = {id(c): [warm_start(c) for _ in range(runs)] for c in homes}
+        row("first drawn home screen, warm (Xvfb)", warm, "s", "the first run's --data-dir again", homes)
 
         for driver, denv in (("offscreen", offscreen), ("Xvfb", xvfb)):
-            first = [run(base + ["--frames", "1"], denv) for _ in range(runs)]
-            row(f"windowed start to first frame ({driver})", "floatfall --frames 1",
-                [first_frame_seconds(r) for r in first], "s")
-            row(f"windowed start to exit ({driver})", "floatfall --frames 1", [r[0] for r in first], "s")
+            first = each(runs, lambda c: run(c.base + ["--frames", "1"], denv))
+            row(f"windowed start to first frame ({driver})",
+                {k: [first_frame_seconds(r) for r in v] for k, v in first.items()}, "s", "floatfall --frames 1")
+            row(f"windowed start to exit ({driver})", {k: [r[0] for r in v] for k, v in first.items()}, "s",
+                "floatfall --frames 1")
+
         counts = (frames // 10, frames)
-        # The demo scene, whatever the start scene is now, so that a change of content does not
-        # pass for a change of the frame pacing or the renderer's memory.
-        capped = [[run(base + ["--demo", "--frames", str(n)], xvfb) for n in counts]
-                  for _ in range(max(1, runs // 3))]
-        row(f"peak memory windowed, demo, {frames} frames (Xvfb)", f"floatfall --demo --frames {frames}",
-            [pair[1][1] for pair in capped], "MiB")
-        row("frame cap, demo (Xvfb)", f"floatfall --demo --frames {counts[0]} and {counts[1]}",
-            [rate(pair, counts) for pair in capped], "frames/s")
+        capped = each(max(1, runs // 3),
+                      lambda c: [run(c.base + ["--frames", str(n)], xvfb) for n in counts])
+        row(f"peak memory windowed, {frames} frames (Xvfb)",
+            {k: [pair[1][1] for pair in v] for k, v in capped.items()}, "MiB", f"floatfall --frames {frames}")
+        row("frame cap (Xvfb)", {k: [rate(pair, counts) for pair in v] for k, v in capped.items()},
+            "frames/s", f"floatfall --frames {counts[0]} and {counts[1]}")
 
-        pinned = ["taskset", "-c", "0,1"]
-        uncapped = [[run(pinned + base + ["--demo", "--frames", str(n), "--screenshot", shot], xvfb)
-                     for n in counts] for _ in range(runs)]
-        command = f"taskset -c 0,1 floatfall --demo --frames {counts[0]} and {counts[1]} --screenshot F (Xvfb)"
-        row("demo uncapped, 2 cores (Xvfb)", command,
-            [rate(pair, counts) for pair in uncapped], "frames/s")
-        row("demo CPU per frame, 2 cores (Xvfb)", command,
-            [cpu_per_frame(pair, counts) for pair in uncapped], "ms")
-        leak = run(base + ["--demo", "--frames", str(frames * 3), "--screenshot", shot], offscreen)
-        row(f"peak memory offscreen uncapped, {frames * 3} frames", f"floatfall --demo --frames {frames * 3} "
-            "--screenshot F (offscreen)", [leak[1]], "MiB")
+        pinned = ["taskset", "-c", args.cores]
+        uncapped = each(runs, lambda c: [run(pinned + c.base + ["--frames", str(n), "--screenshot", shot], xvfb)
+                                         for n in counts])
+        command = f"taskset -c {args.cores} floatfall --frames {counts[0]} and {counts[1]} --screenshot F (Xvfb)"
+        row("uncapped, 2 cores (Xvfb)", {k: [rate(pair, counts) for pair in v] for k, v in uncapped.items()},
+            "frames/s", command)
+        row("CPU per frame, 2 cores (Xvfb)",
+            {k: [cpu_per_frame(pair, counts) for pair in v] for k, v in uncapped.items()}, "ms", command)
+        growth = each(1, lambda c: run(c.base + ["--frames", str(frames * 3), "--screenshot", shot], offscreen))
+        row(f"peak memory offscreen uncapped, {frames * 3} fr.", {k: [r[1] for r in v] for k, v in growth.items()},
+            "MiB", f"floatfall --frames {frames * 3} --screenshot F (offscreen)")
 
-        if os.path.exists(arena):
-            for label, prefix in (("", []), (" setarch -R", ["setarch", "-R"])):
-                means = []
-                for _ in range(4 if args.quick else 10):
-                    output = run(prefix + [arena, "--single", "--variant", "full",
-                                           "--frames", "600" if args.quick else "3600"], env)[3]
-                    means.append(float(re.search(r"mean=([\d.e-]+)", output).group(1)))
-                row(f"arena full frame mean{label}, per process", f"{' '.join(prefix)} ArenaWorkload "
-                    "--single --variant full", means, "ms")
+        with_arena = [c for c in columns if c.arena]
+        for label, prefix in (("", []), (" setarch -R", ["setarch", "-R"])):
+            means = each(4 if args.quick else 10, lambda c: float(re.search(
+                r"mean=([\d.e-]+)", run(prefix + [c.arena, "--single", "--variant", "full", "--frames",
+                                                  "600" if args.quick else "3600"], env)[3]).group(1))
+                if c.arena else None)
+            row(f"arena full frame mean{label}", means, "ms",
+                f"{' '.join(prefix)} ArenaWorkload --single --variant full (per process)", with_arena)
     finally:
         server.terminate()
         server.wait()

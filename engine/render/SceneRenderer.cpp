@@ -22,19 +22,42 @@
 #include <glm/gtc/matrix_inverse.hpp>
 
 #include <algorithm>
+#include <array>
+#include <string>
 
 namespace engine {
 
 namespace {
 
 constexpr int SpriteFloats = 9; // position 3, uv 2, colour 4
+constexpr int FogVariants = 4;  // off, linear, exponential, exponential squared
+constexpr int MeshKinds = 3;    // lit, unlit, water
+
+/// One compiled variant of the mesh or sprite shader, made the first time a pass needs it.
+struct Variant {
+    GlProgram program;
+    bool failed = false;
+    int pass = -1; // the camera pass whose uniforms it holds
+};
+
+/// What a camera pass sets on every variant it draws with.
+struct PassUniforms {
+    Matrix4 view{1.f};
+    Matrix4 projection{1.f};
+    Vector3 lightDirection{0.f};
+    Vector3 lightColor{0.f};
+};
 
 struct RendererState {
     bool ready = false;
     bool failed = false;
-    GlProgram mesh;
+    std::array<Variant, MeshKinds * FogVariants> meshVariants;
+    std::array<Variant, FogVariants> spriteVariants;
     GlProgram sky;
-    GlProgram sprite;
+    int pass = 0;
+    int fogVariant = 0;
+    PassUniforms uniforms;
+    GlProgram* sprite = nullptr; // the sprite variant of the current pass
     GLuint skyVao = 0;
     GLuint spriteVao = 0;
     GLuint spriteVbo = 0;
@@ -51,12 +74,100 @@ RendererState& State() {
     return state;
 }
 
+std::vector<Variant*> AllVariants(RendererState& s) {
+    std::vector<Variant*> all;
+    for (Variant& v : s.meshVariants)
+        all.push_back(&v);
+    for (Variant& v : s.spriteVariants)
+        all.push_back(&v);
+    return all;
+}
+
+/// The source with the variant's defines right after its "#version" line.
+std::string WithDefines(const char* source, const std::string& defines) {
+    std::string text(source);
+    text.insert(text.find('\n') + 1, defines);
+    return text;
+}
+
+int MeshKindIndex(ShaderKind kind) {
+    if (kind == ShaderKind::Unlit) return 1;
+    return kind == ShaderKind::Water ? 2 : 0;
+}
+
+/// Compiles the variant on first use; a variant that does not compile is logged once and skipped.
+bool EnsureVariant(Variant& v, const char* name, const char* vertex, const char* fragment,
+                   const std::string& defines) {
+    if (v.program.ready()) return true;
+    if (v.failed) return false;
+    v.failed =
+        !v.program.Build(name, WithDefines(vertex, defines).c_str(), WithDefines(fragment, defines).c_str());
+    return !v.failed;
+}
+
+std::string FogDefine(int fogVariant) {
+    return "#define FOG_MODE " + std::to_string(fogVariant - 1) + "\n";
+}
+
+std::string MeshDefines(int kind, int fogVariant) {
+    return FogDefine(fogVariant) + "#define WATER " + (kind == 2 ? "1" : "0") + "\n#define UNLIT " +
+           (kind == 1 ? "1" : "0") + "\n";
+}
+
+void SetFog(GlProgram& program) {
+    program.Set("uFogColor", Vector3(RenderSettings::fogColor));
+    program.Set("uFogStart", RenderSettings::fogStartDistance);
+    program.Set("uFogEnd", RenderSettings::fogEndDistance);
+    program.Set("uFogDensity", RenderSettings::fogDensity);
+}
+
+/// Binds the mesh variant for the material's kind in the current pass, null if it cannot compile.
+GlProgram* UseMesh(RendererState& s, ShaderKind kind) {
+    const int k = MeshKindIndex(kind);
+    Variant& v = s.meshVariants[static_cast<std::size_t>(k * FogVariants + s.fogVariant)];
+    if (!v.program.ready() &&
+        !EnsureVariant(v, "mesh", shaders::MeshVertex, shaders::MeshFragment, MeshDefines(k, s.fogVariant)))
+        return nullptr;
+    v.program.Use();
+    if (v.pass != s.pass) {
+        v.pass = s.pass;
+        v.program.Set("uView", s.uniforms.view);
+        v.program.Set("uProjection", s.uniforms.projection);
+        v.program.Set("uTime", Time::time());
+        v.program.Set("uLightDirection", s.uniforms.lightDirection);
+        v.program.Set("uLightColor", s.uniforms.lightColor);
+        v.program.Set("uAmbient", Vector3(RenderSettings::ambientLight));
+        SetFog(v.program);
+    }
+    return &v.program;
+}
+
+/// Binds the sprite variant of the current pass, null if it cannot compile.
+GlProgram* UseSprite(RendererState& s) {
+    Variant& v = s.spriteVariants[static_cast<std::size_t>(s.fogVariant)];
+    if (!v.program.ready() &&
+        !EnsureVariant(v, "sprite", shaders::SpriteVertex, shaders::SpriteFragment, FogDefine(s.fogVariant)))
+        return nullptr;
+    v.program.Use();
+    if (v.pass != s.pass) {
+        v.pass = s.pass;
+        v.program.Set("uView", s.uniforms.view);
+        v.program.Set("uProjection", s.uniforms.projection);
+        SetFog(v.program);
+    }
+    return &v.program;
+}
+
 bool EnsureGpu(RendererState& s) {
     if (s.ready) return true;
     if (s.failed) return false;
-    if (!s.mesh.Build("mesh", shaders::MeshVertex, shaders::MeshFragment) ||
-        !s.sky.Build("sky", shaders::SkyVertex, shaders::SkyFragment) ||
-        !s.sprite.Build("sprite", shaders::SpriteVertex, shaders::SpriteFragment)) {
+    // The plain variants are compiled now, so that a shader that does not compile turns drawing off
+    // at once; the others follow when a pass first needs them.
+    if (!EnsureVariant(s.meshVariants[0], "mesh", shaders::MeshVertex, shaders::MeshFragment,
+                       MeshDefines(0, 0)) ||
+        !EnsureVariant(s.spriteVariants[0], "sprite", shaders::SpriteVertex, shaders::SpriteFragment,
+                       FogDefine(0)) ||
+        !s.sky.Build("sky", shaders::SkyVertex, shaders::SkyFragment)) {
         // Logged by Build; drawing stays off rather than failing every frame.
         s.failed = true;
         return false;
@@ -76,15 +187,6 @@ bool EnsureGpu(RendererState& s) {
     glBindVertexArray(0);
     s.ready = true;
     return true;
-}
-
-void SetFog(GlProgram& program, const Camera& camera) {
-    const bool fog = RenderSettings::fog && !camera.overUserInterface;
-    program.Set("uFogMode", fog ? static_cast<int>(RenderSettings::fogMode) : -1);
-    program.Set("uFogColor", Vector3(RenderSettings::fogColor));
-    program.Set("uFogStart", RenderSettings::fogStartDistance);
-    program.Set("uFogEnd", RenderSettings::fogEndDistance);
-    program.Set("uFogDensity", RenderSettings::fogDensity);
 }
 
 void DrawSky(RendererState& s, const Camera& camera, const Matrix4& view, const Matrix4& projection) {
@@ -124,13 +226,12 @@ void DrawBatches(RendererState& s, const std::vector<DrawBatch>& batches) {
         for (int i = batch.first; i < batch.first + batch.count; ++i)
             AppendInstance(s.instances, items[i]);
         const Material& material = *batch.material;
-        s.mesh.Set("uUnlit", material.shader == ShaderKind::Unlit ? 1 : 0);
-        const bool water = material.shader == ShaderKind::Water;
-        s.mesh.Set("uWater", water ? 1 : 0);
-        if (water) {
-            s.mesh.Set("uBandColor", material.secondaryColor);
-            s.mesh.Set("uWaveHeight", material.waveHeight);
-            s.mesh.Set("uWaveSpeed", material.waveSpeed);
+        GlProgram* program = UseMesh(s, material.shader);
+        if (!program) continue;
+        if (material.shader == ShaderKind::Water) {
+            program->Set("uBandColor", material.secondaryColor);
+            program->Set("uWaveHeight", material.waveHeight);
+            program->Set("uWaveSpeed", material.waveSpeed);
         }
         const GLuint vao = GpuMeshes::VertexArray(*batch.mesh);
         glBindVertexArray(vao);
@@ -158,7 +259,11 @@ void AppendSprite(std::vector<float>& out, const Vector3& centre, const Vector3&
 
 void FlushSprites(RendererState& s, float softness) {
     if (s.sprites.empty()) return;
-    s.sprite.Set("uSoftness", softness);
+    if (!s.sprite) {
+        s.sprites.clear();
+        return;
+    }
+    s.sprite->Set("uSoftness", softness);
     glBindVertexArray(s.spriteVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.spriteVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.sprites.size() * sizeof(float)), s.sprites.data(),
@@ -228,16 +333,12 @@ void RenderCamera(RendererState& s, const Camera& camera) {
     s.stats.meshesCulled += s.queue.culledCount();
     const Light* light = Light::main();
     const Vector3 lightDirection = light ? light->direction() : Light::defaultDirection();
-    const Vector3 lightColor = light ? Vector3(light->color) * light->intensity : Vector3(1.f, 0.97f, 0.92f);
+    ++s.pass;
+    s.uniforms = {view, projection, lightDirection,
+                  light ? Vector3(light->color) * light->intensity : Vector3(1.f, 0.97f, 0.92f)};
+    const bool fog = RenderSettings::fog && !camera.overUserInterface;
+    s.fogVariant = fog ? static_cast<int>(RenderSettings::fogMode) + 1 : 0;
 
-    s.mesh.Use();
-    s.mesh.Set("uView", view);
-    s.mesh.Set("uProjection", projection);
-    s.mesh.Set("uTime", Time::time());
-    s.mesh.Set("uLightDirection", lightDirection);
-    s.mesh.Set("uLightColor", lightColor);
-    s.mesh.Set("uAmbient", Vector3(RenderSettings::ambientLight));
-    SetFog(s.mesh, camera);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     DrawBatches(s, s.queue.opaqueBatches());
@@ -248,21 +349,17 @@ void RenderCamera(RendererState& s, const Camera& camera) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    s.sprite.Use();
-    s.sprite.Set("uView", view);
-    s.sprite.Set("uProjection", projection);
-    SetFog(s.sprite, camera);
+    s.sprite = UseSprite(s);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.f, -1.f);
     DrawShadows(s, camera);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
     glEnable(GL_CULL_FACE);
-    s.mesh.Use();
     DrawBatches(s, s.queue.transparentBatches());
 
     glDisable(GL_CULL_FACE);
-    s.sprite.Use();
+    s.sprite = UseSprite(s);
     DrawParticles(s, camera, view);
     glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
@@ -321,15 +418,20 @@ void SceneRenderer::Install() {
 
 void SceneRenderer::ReleaseGpu() {
     RendererState& s = State();
-    if (s.ready) {
-        s.mesh.Release();
+    const bool live = s.ready;
+    if (live) {
         s.sky.Release();
-        s.sprite.Release();
         glDeleteVertexArrays(1, &s.skyVao);
         glDeleteVertexArrays(1, &s.spriteVao);
         glDeleteBuffers(1, &s.spriteVbo);
         s.skyVao = s.spriteVao = s.spriteVbo = 0;
     }
+    for (Variant* v : AllVariants(s)) {
+        if (live) v->program.Release();
+        v->pass = -1;
+        v->failed = false;
+    }
+    s.sprite = nullptr;
     s.ready = false;
     s.failed = false;
     GpuMeshes::ReleaseAll();

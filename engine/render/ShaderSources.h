@@ -4,21 +4,29 @@
 // GLES 3.0 also accepts so a phone build needs only a different version line.
 namespace engine::shaders {
 
+// Variants are chosen when a program is compiled, by lines the renderer puts after "#version":
+// FOG_MODE (-1 off, 0 linear, 1 exponential, 2 exponential squared), WATER and UNLIT (0 or 1). A
+// software rasteriser runs both sides of a branch on a uniform for every pixel.
 #define FLOATFALL_FOG_GLSL                                                                                   \
-    "uniform int uFogMode;\n" /* -1 off, 0 linear, 1 exponential, 2 exponential squared */                   \
     "uniform vec3 uFogColor;\n"                                                                              \
     "uniform float uFogStart;\n"                                                                             \
     "uniform float uFogEnd;\n"                                                                               \
     "uniform float uFogDensity;\n"                                                                           \
     "vec3 applyFog(vec3 color, float depth) {\n"                                                             \
-    "    float f = 0.0;\n"                                                                                   \
+    "#if FOG_MODE < 0\n"                                                                                     \
+    "    return color;\n"                                                                                    \
+    "#else\n"                                                                                                \
     "    float d = max(depth, 0.0);\n"                                                                       \
-    "    if (uFogMode == 0) f = uFogEnd > uFogStart ? clamp((d - uFogStart) / (uFogEnd - uFogStart), 0.0, "  \
-    "1.0)\n"                                                                                                 \
-    "                                                : (d >= uFogEnd ? 1.0 : 0.0);\n"                        \
-    "    else if (uFogMode == 1) f = 1.0 - exp(-uFogDensity * d);\n"                                         \
-    "    else if (uFogMode == 2) f = 1.0 - exp(-(uFogDensity * d) * (uFogDensity * d));\n"                   \
+    "#if FOG_MODE == 0\n"                                                                                    \
+    "    float f = uFogEnd > uFogStart ? clamp((d - uFogStart) / (uFogEnd - uFogStart), 0.0, 1.0)\n"         \
+    "                                  : (d >= uFogEnd ? 1.0 : 0.0);\n"                                      \
+    "#elif FOG_MODE == 1\n"                                                                                  \
+    "    float f = 1.0 - exp(-uFogDensity * d);\n"                                                           \
+    "#else\n"                                                                                                \
+    "    float f = 1.0 - exp(-(uFogDensity * d) * (uFogDensity * d));\n"                                     \
+    "#endif\n"                                                                                               \
     "    return mix(color, uFogColor, f);\n"                                                                 \
+    "#endif\n"                                                                                               \
     "}\n"
 
 /// Instanced meshes: lit, unlit and water share the vertex layout of GpuMeshes.
@@ -36,7 +44,6 @@ layout(location = 9) in vec3 aNormal2;
 layout(location = 10) in vec4 aColor;
 uniform mat4 uView;
 uniform mat4 uProjection;
-uniform int uWater;
 uniform float uTime;
 uniform float uWaveHeight;
 uniform float uWaveSpeed;
@@ -48,7 +55,8 @@ void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vec3 normal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
-    if (uWater == 1) {
+#if WATER
+    {
         // Two crossing swells; the normal follows their slope.
         float t = uTime * uWaveSpeed;
         float a = world.x * 0.55 + t * 2.1;
@@ -57,6 +65,7 @@ void main() {
         vec2 slope = uWaveHeight * 0.5 * vec2(cos(a) * 0.55, -sin(b) * 0.43);
         normal = normalize(vec3(-slope.x, 1.0, -slope.y));
     }
+#endif
     vec4 view = uView * world;
     gl_Position = uProjection * view;
     vNormal = normal;
@@ -71,8 +80,6 @@ inline constexpr const char* MeshFragment = "#version 330 core\n"
                                             "in vec4 vColor;\n"
                                             "in vec3 vWorld;\n"
                                             "in float vDepth;\n"
-                                            "uniform int uUnlit;\n"
-                                            "uniform int uWater;\n"
                                             "uniform float uTime;\n"
                                             "uniform float uWaveSpeed;\n"
                                             "uniform vec4 uBandColor;\n"
@@ -82,35 +89,45 @@ inline constexpr const char* MeshFragment = "#version 330 core\n"
 out vec4 fragColor;
 void main() {
     vec3 base = vColor.rgb;
-    if (uWater == 1) {
+#if WATER
+    {
         // Thin bright bands that drift across the surface.
         float t = uTime * uWaveSpeed;
         float wave = sin(vWorld.z * 1.3 + sin(vWorld.x * 0.35) * 1.5 - t * 2.4);
         float band = smoothstep(0.82, 0.97, wave);
         base = mix(base, uBandColor.rgb, band * uBandColor.a);
     }
+#endif
+#if UNLIT
     vec3 color = base;
-    if (uUnlit == 0) {
-        float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-        color = base * (uAmbient + uLightColor * diffuse);
-    }
+#else
+    float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+    vec3 color = base * (uAmbient + uLightColor * diffuse);
+#endif
     fragColor = vec4(applyFog(color, vDepth), vColor.a);
 }
 )";
 
-/// The sky: one triangle over the whole screen at the far plane.
+/// The sky: one triangle over the whole screen at the far plane. The view ray from the near to the
+/// far plane is an affine function of the screen position (the inverse projection's w depends on
+/// depth alone), so it is made per corner and interpolated exactly instead of per pixel.
 inline constexpr const char* SkyVertex = R"(#version 330 core
+uniform mat4 uInverseViewProjection;
 out vec2 vNdc;
+out vec3 vRay;
 void main() {
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vNdc = corner * 2.0 - 1.0;
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec4 near = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+    vRay = far.xyz / far.w - near.xyz / near.w;
     gl_Position = vec4(vNdc, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* SkyFragment = R"(#version 330 core
 in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec3 vRay;
 uniform int uOrthographic;
 uniform vec4 uTopColor;
 uniform vec4 uHorizonColor;
@@ -120,10 +137,7 @@ void main() {
     if (uOrthographic == 1) {
         height = vNdc.y * 0.5 + 0.5;
     } else {
-        vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-        vec4 near = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-        vec3 direction = normalize(far.xyz / far.w - near.xyz / near.w);
-        height = direction.y;
+        height = normalize(vRay).y;
     }
     float t = pow(clamp(height, 0.0, 1.0), 0.6);
     fragColor = vec4(mix(uHorizonColor.rgb, uTopColor.rgb, t), 1.0);

@@ -72,7 +72,7 @@ void LeaderBoardItem::UpdateUI(tarvix::common::View& owner, engine::Object* data
     if (!c) return;
     const int rank = c->Position();
     if (engine::Text* label = position.get()) {
-        label->text = "#" + std::to_string(rank);
+        label->text = std::string("#").append(std::to_string(rank));
         if (rank == 1) label->color = s1;
         if (rank == 2) label->color = s2;
         if (rank == 3) label->color = s3;

@@ -37,7 +37,8 @@ ENGINE_REGISTER_ACTION(ShopUI, GetSkinFree);
 ENGINE_REGISTER_ACTION(ShopUI, RandomBuy);
 
 void ShopUI::Start() {
-    if (engine::Text* label = freeText.get()) label->text = "+" + std::to_string(Constants::CoinFree);
+    if (engine::Text* label = freeText.get())
+        label->text = std::string("+").append(std::to_string(Constants::CoinFree));
     if (engine::Text* label = randomCost.get()) label->text = std::to_string(Constants::RandomCost);
     scrollRect = gameObject().GetComponentInChildren<engine::ScrollRect>(true);
 }
