@@ -3,7 +3,6 @@ balance/report.html (pictures beside it) and balance/summary.json."""
 
 import argparse
 import json
-import os
 import sys
 from pathlib import Path
 
@@ -18,7 +17,7 @@ def main(argv=None) -> int:
     parser = argparse.ArgumentParser(prog="./dev balance", description=__doc__)
     parser.add_argument("--matches", type=int, default=300)
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
+    parser.add_argument("--jobs", type=int, default=runs.usable_cores())
     parser.add_argument("--game", type=Path, required=True, help="the game binary")
     parser.add_argument("--out", type=Path, default=Path("balance"))
     args = parser.parse_args(argv)
