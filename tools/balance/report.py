@@ -178,6 +178,7 @@ def write(summary, matches, out: Path):
     run_rows = [[f"{r['first_match']}–{r['last_match']}", r["matches"], f"{r['coins']:.0f}", f"{r['spent']:.0f}",
                  f"{100 * r['shield']:.0f} %", f"{100 * r['blade_shield']:.0f} %", f"{100 * r['revive']:.0f} %"]
                 for r in eco["over_the_run"]]
+    content_note = (f" Content played: {html.escape(run['content_dir'])}." if run.get("content_dir") else "")
     bought = eco["purchase_match"]
     last_purchase = f", the last one in match {bought['max']}" if bought.get("n") else ""
     page = f"""<!doctype html>
@@ -191,7 +192,7 @@ th {{ background: #eef2ff; }} img {{ max-width: 100%; }} .note {{ color: #6b7280
 <h1>Floatfall balance report</h1>
 <p>{run['matches']} matches played by the autopilot in {run['jobs']} processes (seed {run['seed']}) in
 {run['wall_seconds']:.0f} s: {run['matches_per_second']:.2f} matches per second; {run['restarts']} restarts
-after a round that did not finish.</p>
+after a round that did not finish.{content_note}</p>
 <p>Player win rate {_pct(overall['win_rate'])}, mean finishing position {_mean(overall['mean_position'])},
 mean match {overall['match_seconds'].get('mean', 0):.1f} s of game time.
 Most common causes of the player's death: {', '.join(f'{c} ({n})' for c, n in overall['player_deaths_top3']) or 'none'}.</p>
