@@ -35,6 +35,9 @@ constexpr float CornerReachedMetres = 0.2f;
 constexpr float UnreachablePenalty = 1000.f;
 /// How long another rival is chased after getting stuck.
 constexpr int ChaseFrames = 120;
+/// Frames of walking back from a rival that does not give way, so that the next run at it is a
+/// fresh bump: pressing on into it pushes nobody.
+constexpr int BackOffFrames = 30;
 /// The finger stays off the screen this long after a jump (it lands first) and after a tap.
 constexpr int FramesAfterJump = 20;
 constexpr int FramesAfterTap = 10;
@@ -154,6 +157,10 @@ void Autopilot::Steer(const MatchView& view) {
 
 Vector3 Autopilot::ChooseDirection(const MatchView& view) {
     if (view.rivals.empty()) return Vector3(0.f);
+    if (backOffFrames_ > 0) {
+        --backOffFrames_;
+        return AvoidHazards(backOff_, view);
+    }
     if (chosenFrames_ > 0) --chosenFrames_;
     Route best;
     float bestCost = std::numeric_limits<float>::max();
@@ -223,7 +230,10 @@ bool Autopilot::TrackHeadway(const MatchView& view, Vector3 direction) {
     // At the edge facing a rival on another platform: jump for it, as a player would rather than
     // wait for ever.
     if (!targetReachable_) return true;
-    // Pushing against a rival that does not give way: chase someone else for a while.
+    // Pushing against a rival that does not give way: step back, then chase someone else for a
+    // while (with one rival left, the same one, with a fresh bump).
+    backOff_ = -direction;
+    backOffFrames_ = BackOffFrames;
     chosenRival_ = std::uniform_int_distribution<int>(0, static_cast<int>(view.rivals.size()) - 1)(random_);
     chosenFrames_ = ChaseFrames;
     return false;

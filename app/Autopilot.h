@@ -41,8 +41,8 @@ private:
     engine::Vector3 AvoidHazards(engine::Vector3 want, const MatchView& view);
     /// A blade or a train is coming close: time to jump over it.
     bool HazardComing(const MatchView& view);
-    /// Notices steering that gets nowhere: then picks another rival for a while, or, with the
-    /// rival out of walking reach, asks for a jump toward it (true).
+    /// Notices steering that gets nowhere: then steps back and picks another rival for a while,
+    /// or, with the rival out of walking reach, asks for a jump toward it (true).
     bool TrackHeadway(const MatchView& view, engine::Vector3 direction);
     std::mt19937 random_;
     ScreenPilot screens_;
@@ -52,8 +52,10 @@ private:
     int framesSinceScreens_ = 0;
     int stuckFrames_ = 0; // frames of steering without getting anywhere
     engine::Vector3 lastPlayer_{0.f};
-    int chosenRival_ = -1; // a rival picked after getting stuck, instead of the nearest
-    int chosenFrames_ = 0; // frames left to chase it
+    int chosenRival_ = -1;         // a rival picked after getting stuck, instead of the nearest
+    int chosenFrames_ = 0;         // frames left to chase it
+    engine::Vector3 backOff_{0.f}; // the way back from a rival that did not give way
+    int backOffFrames_ = 0;
     bool targetReachable_ = false;
     int sideSign_ = 1;              // which way round a hazard straight ahead is walked
     std::vector<float> hazardGaps_; // distance to each hazard after the previous frame

@@ -22,6 +22,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/ScriptedInput.h"
 
+#include <spdlog/fmt/fmt.h>
 #include <spdlog/sinks/base_sink.h>
 
 #include <algorithm>
@@ -243,11 +244,16 @@ bool AutoplaySession::PlayMatch(int number, MatchReport& report) {
         }
         if (game > MatchTimeLimitSeconds) {
             const MatchView view = LookAtMatch();
+            // Where the last characters stand says which corner of the arena no hazard reaches.
+            std::string where = fmt::format("player at ({:.1f}, {:.1f}, {:.1f})", view.player.x,
+                                            view.player.y, view.player.z);
+            for (const engine::Vector3& rival : view.rivals)
+                where += fmt::format(", rival at ({:.1f}, {:.1f}, {:.1f})", rival.x, rival.y, rival.z);
             engine::Log::Error(
                 "match {} did not end within {:.0f} s of game time (player {}, {} other(s) alive, "
-                "time scale {})",
+                "time scale {}; {})",
                 number, MatchTimeLimitSeconds, view.playerAlive ? "alive" : "dead", view.rivals.size(),
-                engine::Time::timeScale());
+                engine::Time::timeScale(), where);
             return false;
         }
         Tick(playing);

@@ -123,7 +123,10 @@ engine::Routine TakeHit::AddForce(const engine::Collision& collision) {
     co_await engine::Wait(force > 0.f ? f / force * RecoverSecondsPerPush : RecoverSecondsPerPush);
     co_await engine::WaitUntil([this] { return !characterJump || characterJump->isGrounded; });
     co_await engine::WaitUntil([this] { return CheckOnGround(); });
-    if (agent) agent->SetEnabled(true);
+    // A character that jumped while it recovered is still in the air: its landing brings the agent
+    // back. Switched on now, the agent would pin it to the mesh without a landing, for ever unable
+    // to walk, jump or be pushed, and a match down to it would never end.
+    if (agent && (!characterJump || characterJump->isGrounded)) agent->SetEnabled(true);
 }
 
 bool TakeHit::CheckOnGround() const {

@@ -126,3 +126,28 @@ TEST_F(AutopilotSteeringTest, StandsStillOutsidePlay) {
     Fly(pilot, 30);
     EXPECT_LT(Flat(player.position(), Vector3(0.f)), 0.01f);
 }
+
+TEST_F(AutopilotSteeringTest, BacksOffARivalThatDoesNotGiveWayAndComesAgain) {
+    // A bot standing still 3 m ahead, which the player's push cannot move: pressing on into it
+    // would pin the two together for good.
+    motiontest::CharacterRig bot = Bot("Bot", {0.f, 0.f, 3.f});
+    game->characters.push_back(bot.object);
+    bot.body->isKinematic = true;
+    floatfall::Autopilot pilot(3u);
+    float closest = 100.f;
+    float backedOff = 0.f;
+    float closestAfter = 100.f;
+    for (int i = 0; i < 400; ++i) {
+        Fly(pilot, 1);
+        const float gap = Flat(player.position(), bot.position());
+        if (backedOff < 0.5f) {
+            closest = std::min(closest, gap);
+            backedOff = gap - closest;
+        } else {
+            closestAfter = std::min(closestAfter, gap);
+        }
+    }
+    EXPECT_LT(closest, 1.2f) << "up to the bot";
+    EXPECT_GE(backedOff, 0.5f) << "then away from it";
+    EXPECT_LT(closestAfter, closest + 0.2f) << "and at it again";
+}

@@ -77,10 +77,16 @@ def economy(matches: list[dict]) -> dict:
                 earned += 1
                 elites.append({"job": job, "match": m["order"], "level": m["level"], "elite": earned})
     first_elite = [e["match"] for e in elites if e["elite"] == 1]
+    bought = [m["order"] for m in matches if m["spent"] > 0]
     return {
         "coins_per_match": spread([m["coins"] for m in matches]),
         "spent_total": sum(m["spent"] for m in matches),
-        "purchases": sum(m["spent"] > 0 for m in matches),
+        "purchases": len(bought),
+        # When the shop runs dry, coins keep coming with nothing left to buy.
+        "purchase_match": spread(bought),
+        "elite_match": {str(k): spread([e["match"] for e in elites if e["elite"] == k])
+                        for k in sorted({e["elite"] for e in elites})},
+        "over_the_run": over_the_run(matches),
         "balance_by_job": {str(j): [m["economy"]["balance"] for m in sorted(ms, key=lambda m: m["order"])]
                            for j, ms in by_job.items()},
         "elites_earned": elites,
@@ -93,6 +99,21 @@ def economy(matches: list[dict]) -> dict:
             "revives": sum(m["revives"] for m in matches),
         },
     }
+
+
+def over_the_run(matches: list[dict], width: int = 10) -> list[dict]:
+    """Per block of `width` matches of each process's run: mean coins earned and spent a match, and
+    the share of matches with each shield and with a revival."""
+    blocks = grouped(matches, lambda m: (m["order"] - 1) // width)
+    rows = []
+    for block, ms in blocks.items():
+        n = len(ms)
+        rows.append({"first_match": block * width + 1, "last_match": (block + 1) * width, "matches": n,
+                     "coins": sum(m["coins"] for m in ms) / n, "spent": sum(m["spent"] for m in ms) / n,
+                     "shield": sum(m["shields"]["player_shield"] for m in ms) / n,
+                     "blade_shield": sum(m["shields"]["player_blade_shield"] for m in ms) / n,
+                     "revive": sum(m["revives"] > 0 for m in ms) / n})
+    return rows
 
 
 def autopilot(matches: list[dict]) -> dict:

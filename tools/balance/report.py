@@ -82,16 +82,28 @@ def times_picture(summary, matches, path):
 
 
 def economy_picture(summary, matches, path):
-    fig, axes = plt.subplots(1, 2, figsize=(11, 4))
+    fig, axes = plt.subplots(1, 3, figsize=(15, 4))
     for job, balance in summary["economy"]["balance_by_job"].items():
         axes[0].plot(range(1, len(balance) + 1), balance, lw=1)
+    for m in matches:
+        if m["spent"] > 0:
+            axes[0].plot(m["order"], m["economy"]["balance"], "|", color="#dc2626", ms=7)
     for e in summary["economy"]["elites_earned"]:
         balance = summary["economy"]["balance_by_job"][str(e["job"])]
         axes[0].plot(e["match"], balance[e["match"] - 1], "k*", ms=8)
-    axes[0].set_title("Coin balance over the run (one line a process, * an elite earned)")
+    axes[0].set_title("Coin balance (a line a process, | a purchase, * an elite)", fontsize=10)
     axes[0].set_xlabel("match")
     axes[1].hist([m["coins"] for m in matches], bins=20, color="#f59e0b")
     axes[1].set_title("Coins per match")
+    run = summary["economy"]["over_the_run"]
+    starts = [r["first_match"] for r in run]
+    for key, label, colour in (("shield", "bump shield", "#2563eb"), ("blade_shield", "blade shield", "#ef4444"),
+                               ("revive", "revived", "#14b8a6")):
+        axes[2].plot(starts, [r[key] for r in run], "o-", ms=3, label=label, color=colour)
+    axes[2].set_ylim(0, 1)
+    axes[2].set_title("Share of matches with a shield or a revival")
+    axes[2].set_xlabel("match (blocks of ten)")
+    axes[2].legend(fontsize=8)
     fig.tight_layout()
     fig.savefig(path, dpi=90)
     plt.close(fig)
@@ -146,6 +158,29 @@ def write(summary, matches, out: Path):
                   for a, e in summary["per_arena"].items()]
     cause_headers = ["arena"] + [f"player: {c}" for c in CAUSES] + [f"bots: {c}" for c in CAUSES]
     shields = eco["shields"]
+
+    def quantiles(q, digits=1):
+        return "–" if not q.get("n") else f"{q['p10']:.{digits}f} / {q['median']:.{digits}f} / {q['p90']:.{digits}f}"
+
+    def median_left(counts):
+        ordered = sorted((int(k), n) for k, n in counts.items())
+        total, seen = sum(n for _, n in ordered), 0
+        for left, n in ordered:
+            seen += n
+            if 2 * seen >= total:
+                return left
+        return "–"
+
+    time_rows = [[a, quantiles(e["match_seconds"]), f"{e['match_seconds'].get('max', 0):.0f}",
+                  quantiles(e["first_death_seconds"]), sum(e["left_when_player_dies"].values()),
+                  median_left(e["left_when_player_dies"])] for a, e in summary["per_arena"].items()]
+    elite_rows = [[k, q["n"], f"{q['min']}", f"{q['median']}", f"{q['max']}"] for k, q in eco["elite_match"].items()]
+    run_rows = [[f"{r['first_match']}–{r['last_match']}", r["matches"], f"{r['coins']:.0f}", f"{r['spent']:.0f}",
+                 f"{100 * r['shield']:.0f} %", f"{100 * r['blade_shield']:.0f} %", f"{100 * r['revive']:.0f} %"]
+                for r in eco["over_the_run"]]
+    content_note = (f" Content played: {html.escape(run['content_dir'])}." if run.get("content_dir") else "")
+    bought = eco["purchase_match"]
+    last_purchase = f", the last one in match {bought['max']}" if bought.get("n") else ""
     page = f"""<!doctype html>
 <html lang="en"><head><meta charset="utf-8"><title>Floatfall balance report</title>
 <style>
@@ -157,7 +192,7 @@ th {{ background: #eef2ff; }} img {{ max-width: 100%; }} .note {{ color: #6b7280
 <h1>Floatfall balance report</h1>
 <p>{run['matches']} matches played by the autopilot in {run['jobs']} processes (seed {run['seed']}) in
 {run['wall_seconds']:.0f} s: {run['matches_per_second']:.2f} matches per second; {run['restarts']} restarts
-after a round that did not finish.</p>
+after a round that did not finish.{content_note}</p>
 <p>Player win rate {_pct(overall['win_rate'])}, mean finishing position {_mean(overall['mean_position'])},
 mean match {overall['match_seconds'].get('mean', 0):.1f} s of game time.
 Most common causes of the player's death: {', '.join(f'{c} ({n})' for c, n in overall['player_deaths_top3']) or 'none'}.</p>
@@ -171,15 +206,19 @@ Most common causes of the player's death: {', '.join(f'{c} ({n})' for c, n in ov
 {_table(cause_headers, cause_rows)}
 {image("causes.png", "causes of death per arena")}
 <h2>Match length, first death, characters left</h2>
+{_table(["arena", "length p10 / median / p90 (s)", "longest (s)", "first death p10 / median / p90 (s)",
+         "matches with a player death", "median characters left at the player's death"], time_rows)}
 {image("times.png", "match length and first death per arena")}
 <h2>Economy</h2>
 <p>Coins per match: mean {eco['coins_per_match'].get('mean', 0):.0f}, median {eco['coins_per_match'].get('median', 0):.0f};
-{eco['purchases']} rounds with purchases, {eco['spent_total']} coins spent; {len(eco['elites_earned'])} elite characters
-earned (first one after a median of {eco['first_elite_match'].get('median', '–')} matches).
+{eco['purchases']} rounds with purchases{last_purchase}, {eco['spent_total']} coins spent; {len(eco['elites_earned'])}
+elite characters earned (first one after a median of {eco['first_elite_match'].get('median', '–')} matches).
 Shields: {shields['matches_with_shield']} matches with the bump shield, {shields['matches_with_blade_shield']} with the
 blade shield, which took {shields['blade_shield_blocks']} hits; {shields['bot_shields']} bots began shielded;
 {shields['revives']} revivals.</p>
-{image("economy.png", "coin balance and coins per match")}
+{_table(["elite", "processes that earned it", "earliest match", "median match", "latest match"], elite_rows)}
+{image("economy.png", "coin balance, coins per match, shields and revivals over the run")}
+{_table(["matches", "played", "coins a match", "spent a match", "bump shield", "blade shield", "revived"], run_rows)}
 <h2>The autopilot</h2>
 {_table(["hazard jumps", "in time", "bumps given", "bots pushed off", "pushed off per bump", "pushed off per match"],
         [[pilot['hazard_jumps'], _pct(pilot['hazard_jumps_in_time']), pilot['bumps'], pilot['bots_pushed_off'],

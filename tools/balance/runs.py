@@ -135,6 +135,14 @@ def play(game: Path, work: Path, matches: int, seed: int, jobs: int, env: dict,
     return results, all_jobs, wall
 
 
+def usable_cores() -> int:
+    """The cores this process may run on: under taskset that is fewer than the machine has."""
+    try:
+        return len(os.sched_getaffinity(0))
+    except AttributeError:
+        return os.cpu_count() or 1
+
+
 def base_env(overrides: dict) -> dict:
     env = dict(os.environ)
     env.update(overrides)

@@ -5,7 +5,6 @@ coins add up (the store's balance against the runner's ledger and the analytics 
 
 import argparse
 import json
-import os
 import subprocess
 import sys
 from collections import defaultdict
@@ -121,7 +120,7 @@ def main(argv=None) -> int:
     parser = argparse.ArgumentParser(prog="./dev soak", description=__doc__)
     parser.add_argument("--matches", type=int, default=1000)
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--jobs", type=int, default=min(4, os.cpu_count() or 1))
+    parser.add_argument("--jobs", type=int, default=min(4, runs.usable_cores()))
     parser.add_argument("--game", type=Path, required=True, help="the sanitizer build's game binary")
     parser.add_argument("--out", type=Path, default=Path("build/soak"))
     args = parser.parse_args(argv)

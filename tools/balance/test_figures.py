@@ -77,6 +77,12 @@ class Summary(unittest.TestCase):
         self.assertEqual(eco["elites_earned"], [{"job": 0, "match": 2, "level": 2, "elite": 1}])
         self.assertEqual((eco["purchases"], eco["spent_total"]), (1, 50))
         self.assertEqual(eco["shields"]["matches_with_blade_shield"], 1)
+        self.assertEqual((eco["purchase_match"]["min"], eco["purchase_match"]["max"]), (2, 2))
+        self.assertEqual(eco["elite_match"], {"1": figures.spread([2])})
+        # Every process's first ten matches fall in one block, whatever process played them.
+        self.assertEqual([(r["first_match"], r["matches"]) for r in eco["over_the_run"]], [(1, 3)])
+        self.assertAlmostEqual(eco["over_the_run"][0]["spent"], 50 / 3)
+        self.assertAlmostEqual(eco["over_the_run"][0]["blade_shield"], 1 / 3)
         pilot = self.s["autopilot"]
         self.assertEqual(pilot["hazard_jumps"], 4)
         self.assertEqual(pilot["hazard_jumps_in_time"]["rate"], 0.5)

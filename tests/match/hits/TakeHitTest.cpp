@@ -28,7 +28,10 @@ protected:
         ground->SetLayer(8);
         ground->transform().SetPosition({0.f, -0.5f, 0.f});
         ground->AddComponent<engine::BoxCollider>()->size = {200.f, 1.f, 200.f};
+        this->ground = ground;
     }
+
+    engine::GameObject* ground = nullptr;
 
     /// A contact with `other` as the physics world reports it.
     static engine::Collision Touch(engine::GameObject& other) {
@@ -84,6 +87,30 @@ TEST_F(Hits, BumpsPushBotsAndAShieldedPlayerPushesHarder) {
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(Hits, ABotThatJumpsWhileItRecoversFromABumpGetsItsAgentBackOnLanding) {
+    Build(3);
+    engine::GameObject* bot = bots[0];
+    TakeHit& hit = HitOf(bot);
+    auto* jump = bot->GetComponent<CharacterJump>();
+    auto* agent = bot->GetComponent<engine::NavMeshAgent>();
+    jump->navMeshAgent = agent; // as the bot template wires it
+    jump->isGrounded = true;
+    // Knocked out over the water: the ground test finds nothing beneath it.
+    hit.platformLayer = engine::LayerMask();
+    hit.OnCollisionEnter(Touch(*player));
+    Frames(30, Step);
+    ASSERT_FALSE(agent->enabled());
+    // A hazard makes it jump, and the jump carries it back over the deck.
+    jump->Jump();
+    hit.platformLayer = engine::LayerMask::GetMask("Platform");
+    Frames(3, Step);
+    // Still in the air: an agent switched on now would pin it to the mesh, never to land again.
+    EXPECT_FALSE(agent->enabled());
+    jump->OnCollisionEnter(Touch(*ground));
+    EXPECT_TRUE(jump->isGrounded);
+    EXPECT_TRUE(agent->enabled());
 }
 
 TEST_F(Hits, NobodyPushesTheShieldedTheAirborneOrThePlayer) {
