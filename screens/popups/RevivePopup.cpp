@@ -36,6 +36,12 @@ engine::Routine RevivePopup::Opening() {
     if (bg) bg->SetEnabled(false);
     if (main) main->SetActive(false);
     co_await engine::Wait(HiddenSeconds);
+    // The bots play on while the popup is hidden; if they have finished the match meanwhile there is
+    // nothing to come back to, and a revived player would stand alone in a match that never ends.
+    if (MatchOver()) {
+        Lose();
+        co_return;
+    }
     if (bg) bg->SetEnabled(true);
     if (main) main->SetActive(true);
     engine::Time::SetTimeScale(0.f);
@@ -67,7 +73,17 @@ void RevivePopup::Revive() {
     });
 }
 
+bool RevivePopup::MatchOver() {
+    const Game* game = Game::Instance();
+    // The player is not among the alive while down: with one bot left, or none, the match is decided.
+    return game && game->Alive() <= 1;
+}
+
 void RevivePopup::Revived() {
+    if (MatchOver()) {
+        Lose();
+        return;
+    }
     engine::Time::SetTimeScale(1.f);
     OnCloseButtonClicked();
     Game* game = Game::Instance();

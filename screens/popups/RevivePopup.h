@@ -40,6 +40,8 @@ private:
     engine::Routine Opening();
     /// The advertisement was watched: the match runs again with the player back in it.
     void Revived();
+    /// The match ended while the player was down (the last bots finished each other off).
+    static bool MatchOver();
 
     engine::Coroutine countdown;
 };

@@ -83,6 +83,34 @@ TEST_F(Revive, WatchingTheVideoBringsThePlayerBack) {
     EXPECT_EQ(stack->Current(), nullptr);
 }
 
+TEST_F(Revive, BotsFinishingTheMatchWhileThePopupIsHiddenLoseWithoutAVideo) {
+    PlayerDiesIn(4);
+    ASSERT_NE(Popup(), nullptr);
+    // Before the popup shows, every bot but one falls: that one has won.
+    Frames(10);
+    for (int i = 0; i < 3; ++i)
+        Kill(bots[i]);
+    Frames(60);
+    EXPECT_TRUE(IsState(GameState::Lose));
+    EXPECT_EQ(engine::Time::timeScale(), 1.f);
+    EXPECT_FALSE(player->activeSelf());
+    EXPECT_EQ(PositionOf(bots[3]), 1);
+    EXPECT_TRUE(game->IsStop());
+}
+
+TEST_F(Revive, AVideoFinishedAfterTheMatchEndedDoesNotBringThePlayerBack) {
+    PlayerDiesIn(4);
+    Frames(61);
+    Popup()->Revive();
+    // Whatever ends the match under the video, the player is not put back into it alone.
+    for (int i = 0; i < 4; ++i)
+        Kill(bots[i]);
+    Frames(60 * 16);
+    EXPECT_TRUE(IsState(GameState::Lose));
+    EXPECT_FALSE(player->activeSelf());
+    EXPECT_EQ(game->Alive(), 0);
+}
+
 TEST_F(Revive, DecliningLosesAndUnfreezes) {
     PlayerDiesIn(4);
     Frames(61);
