@@ -15,9 +15,9 @@ public:
     /// The match controller's arena; null without a match controller.
     const MapData* CurrentMap() const;
 
-    /// The tangential jump of a circular arena: horizontal part 0.25 or 0.5, vertical part 2.
+    /// The tangential jump of a circular arena: horizontal share 0.25 or 0.5, vertical 2.
     void Jump() override;
-    /// Jumps towards `other`: horizontal part 0.5, vertical part 2.
+    /// Jumps towards `other`: horizontal share 0.5, vertical 2.
     void Jump(const engine::Collider& other);
 
     void OnTriggerEnter(engine::Collider& other) override;
