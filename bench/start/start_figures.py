@@ -197,22 +197,17 @@ def main():
         # cache) and as a returning one does (the same data again, everything cached).
         content = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
         homes = [c for c in columns if c.label.endswith("home")]
-        fresh_runs = {id(c): 0 for c in homes}
 
-        def cold_start(c):
-            fresh_runs[id(c)] += 1
-            fresh = os.path.join(data, f"cold-{id(c)}-{fresh_runs[id(c)]}")
-            drop_from_page_cache(game_files(c.base[0], content))
-            return first_frame_seconds(run([c.base[0], "--data-dir", fresh, "--frames", "1"], xvfb))
+        def home_start(c, folder, cold):
+            if cold:
+                drop_from_page_cache(game_files(c.base[0], content))
+            played = os.path.join(data, f"home-{id(c)}-{folder}")
+            return first_frame_seconds(run([c.base[0], "--data-dir", played, "--frames", "1"], xvfb))
 
-        def warm_start(c):
-            returning = os.path.join(data, f"cold-{id(c)}-1")
-            return first_frame_seconds(run([c.base[0], "--data-dir", returning, "--frames", "1"], xvfb))
-
-        cold = {id(c): [cold_start(c) for _ in range(runs)] for c in homes}
+        cold = {id(c): [home_start(c, i, True) for i in range(runs)] for c in homes}
         row("first drawn home screen, cold (Xvfb)", cold, "s",
             "fresh --data-dir, files dropped from the page cache", homes)
-        warm = {id(c): [warm_start(c) for _ in range(runs)] for c in homes}
+        warm = {id(c): [home_start(c, 0, False) for _ in range(runs)] for c in homes}
         row("first drawn home screen, warm (Xvfb)", warm, "s", "the first run's --data-dir again", homes)
 
         for driver, denv in (("offscreen", offscreen), ("Xvfb", xvfb)):
