@@ -10,6 +10,7 @@ function(floatfall_library name)
     add_library(${name} SHARED ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARGN})
+    floatfall_unity(${name})
 endfunction()
 
 # floatfall_tests(NAME LABEL DEPS...): one GoogleTest executable from every .cpp of the calling

@@ -4,6 +4,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtx/quaternion.hpp>
 
+#include <cmath>
+
 namespace engine {
 
 // Numerically the same conventions as the game's design: y up, forward is +z, angles in degrees,
@@ -14,6 +16,11 @@ using Vector4 = glm::vec4;
 using Quaternion = glm::quat;
 using Matrix4 = glm::mat4;
 using Color = glm::vec4; // r, g, b, a in 0..1
+
+/// False for a point with a NaN or infinite coordinate, which bad content or a broken transform gives.
+inline bool IsFinite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 namespace Vec3 {
 inline constexpr Vector3 zero{0.f, 0.f, 0.f};

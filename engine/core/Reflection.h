@@ -288,8 +288,11 @@ template <class T> struct FieldTraits<std::unique_ptr<T>, std::enable_if_t<std::
 /// In a .cpp file: registers TYPE for content and cloning under NAME. The block receives
 /// `type`, a TypeBuilder<TYPE>: `ENGINE_REGISTER_TYPE(Blade, "Blade") { type.Field("speed", &Blade::speed);
 /// }`
-#define ENGINE_REGISTER_TYPE(TYPE, NAME)                                                                     \
-    static void ENGINE_CONCAT(DescribeType_, __LINE__)(::engine::TypeBuilder<TYPE> & type);                  \
-    [[maybe_unused]] static const bool ENGINE_CONCAT(registered_, __LINE__) =                                \
-        ::engine::RegisterType<TYPE>(NAME, &ENGINE_CONCAT(DescribeType_, __LINE__));                         \
-    static void ENGINE_CONCAT(DescribeType_, __LINE__)([[maybe_unused]] ::engine::TypeBuilder<TYPE> & type)
+#define ENGINE_REGISTER_TYPE(TYPE, NAME) ENGINE_REGISTER_TYPE_WITH_ID(TYPE, NAME, __COUNTER__)
+// __COUNTER__ rather than __LINE__: a unity build puts several sources in one file, where two
+// registrations may share a line number.
+#define ENGINE_REGISTER_TYPE_WITH_ID(TYPE, NAME, ID)                                                         \
+    static void ENGINE_CONCAT(DescribeType_, ID)(::engine::TypeBuilder<TYPE> & type);                        \
+    [[maybe_unused]] static const bool ENGINE_CONCAT(registered_, ID) =                                      \
+        ::engine::RegisterType<TYPE>(NAME, &ENGINE_CONCAT(DescribeType_, ID));                               \
+    static void ENGINE_CONCAT(DescribeType_, ID)([[maybe_unused]] ::engine::TypeBuilder<TYPE> & type)

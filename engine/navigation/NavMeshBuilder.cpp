@@ -68,10 +68,6 @@ TriangleBox BoxOf(const std::vector<Vector3>& v, const int* tri) {
     return {glm::min(a, glm::min(b, c)), glm::max(a, glm::max(b, c))};
 }
 
-bool Finite(const Vector3& p) {
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
 // Settings in metres become whole cells. Float division leaves 0.64 m² over 0.1 m cells just under
 // 64 cells, so a count within a thousandth of a whole number is that number.
 constexpr double CellTolerance = 1e-3;
@@ -119,7 +115,7 @@ void NavMeshBuilder::CollectTriangles(const std::vector<Vector3>& vertices, cons
         const int* tri = &indices[t * 3];
         bool usable = true;
         for (int k = 0; k < 3; ++k)
-            usable = usable && tri[k] >= 0 && tri[k] < vertexCount && Finite(vertices[tri[k]]);
+            usable = usable && tri[k] >= 0 && tri[k] < vertexCount && IsFinite(vertices[tri[k]]);
         if (!usable) {
             ++rejectedTriangles_;
             continue;

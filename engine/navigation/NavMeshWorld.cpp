@@ -23,10 +23,6 @@ constexpr int MaxCorners = 256;
 // How far CalculatePath and Raycast look for the mesh around their ends.
 const Vector3 QueryHalfExtents(1.f, 2.f, 1.f);
 
-bool Finite(const Vector3& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 const float* Ptr(const Vector3& v) {
     return &v.x;
 }
@@ -155,7 +151,7 @@ void NavMeshWorld::SwapTile(NavMeshTileData tile) {
 dtPolyRef NavMeshWorld::FindNearest(const Vector3& point, const Vector3& halfExtents,
                                     const dtQueryFilter& filter, Vector3& nearest) const {
     // Detour turns coordinates into tile indices; NaN or infinity there is undefined behaviour.
-    if (!hasMesh() || !Finite(point) || !Finite(halfExtents)) return 0;
+    if (!hasMesh() || !IsFinite(point) || !IsFinite(halfExtents)) return 0;
     dtPolyRef ref = 0;
     if (dtStatusFailed(query_->findNearestPoly(Ptr(point), Ptr(halfExtents), &filter, &ref, Ptr(nearest))))
         return 0;
@@ -208,7 +204,7 @@ const NavMeshTriangulation& NavMeshWorld::Triangulation() {
 bool NavMeshWorld::SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDistance,
                                   int areaMask) const {
     hit = NavMeshHit{};
-    if (!hasMesh() || !(maxDistance >= 0.f) || !Finite(source)) return false;
+    if (!hasMesh() || !(maxDistance >= 0.f) || !IsFinite(source)) return false;
     const dtQueryFilter filter = FilterFor(areaMask);
     const Vector3 extents(std::min(maxDistance, WorldSpan));
     ClosestPolygonQuery closest(*query_, source);
@@ -268,7 +264,7 @@ bool NavMeshWorld::Raycast(const Vector3& source, const Vector3& target, NavMesh
     const dtQueryFilter filter = FilterFor(areaMask);
     Vector3 start;
     const dtPolyRef startRef = FindNearest(source, QueryHalfExtents, filter, start);
-    if (!startRef || !Finite(target)) return false;
+    if (!startRef || !IsFinite(target)) return false;
     dtPolyRef visited[MaxPathPolygons];
     dtRaycastHit ray{};
     ray.path = visited;

@@ -32,7 +32,7 @@ struct LayerState {
     int eventListener = 0;
 };
 
-LayerState& State() {
+LayerState& ImGuiState() {
     static LayerState state;
     return state;
 }
@@ -74,7 +74,7 @@ void RebuildGlyphs(LayerState& s) {
 class FrameBeginSystem final : public EngineSystem {
 public:
     void Render() override {
-        LayerState& s = State();
+        LayerState& s = ImGuiState();
         if (s.frameOpen) ImGui::EndFrame();
         // The atlas cannot change inside a frame; characters asked for in the last one join it now.
         if (s.glyphs.hasPending()) RebuildGlyphs(s);
@@ -100,7 +100,7 @@ public:
         s.frameOpen = true;
     }
     void OnReset() override {
-        LayerState& s = State();
+        LayerState& s = ImGuiState();
         if (s.frameOpen) ImGui::EndFrame();
         s.frameOpen = false;
     }
@@ -110,7 +110,7 @@ public:
 class PresentSystem final : public EngineSystem {
 public:
     void Render() override {
-        LayerState& s = State();
+        LayerState& s = ImGuiState();
         if (!s.frameOpen) return;
         ImGui::Render();
         s.frameOpen = false;
@@ -124,7 +124,7 @@ PresentSystem present;
 } // namespace
 
 void ImGuiLayer::EnsureContext() {
-    LayerState& s = State();
+    LayerState& s = ImGuiState();
     if (s.context) return;
     IMGUI_CHECKVERSION();
     s.context = ImGui::CreateContext();
@@ -145,23 +145,23 @@ void ImGuiLayer::EnsureContext() {
 }
 
 bool ImGuiLayer::hasContext() {
-    return State().context != nullptr;
+    return ImGuiState().context != nullptr;
 }
 
 bool ImGuiLayer::frameOpen() {
-    return State().frameOpen;
+    return ImGuiState().frameOpen;
 }
 
 ImFont* ImGuiLayer::FontForSize(float pixelSize, bool bold) {
     EnsureContext();
-    const GlyphAtlas& glyphs = State().glyphs;
+    const GlyphAtlas& glyphs = ImGuiState().glyphs;
     for (int i = 0; i < BakedSizeCount; ++i)
         if (BakedSizes[i] >= pixelSize) return glyphs.font(i, bold);
     return glyphs.largest(bold);
 }
 
 const ImFontGlyph* ImGuiLayer::FindGlyph(ImFont* font, char32_t c) {
-    LayerState& s = State();
+    LayerState& s = ImGuiState();
     const ImFontGlyph* glyph = s.glyphs.Find(font, c);
     if (!s.glyphs.hasPending() || s.frameOpen) return glyph;
     RebuildGlyphs(s);
@@ -170,7 +170,7 @@ const ImFontGlyph* ImGuiLayer::FindGlyph(ImFont* font, char32_t c) {
 
 int ImGuiLayer::atlasGeneration() {
     EnsureContext();
-    return State().glyphs.generation();
+    return ImGuiState().glyphs.generation();
 }
 
 ImVec2 ImGuiLayer::CalcTextSize(std::string_view text, float pixelSize, float wrapWidth, bool bold) {
@@ -190,12 +190,12 @@ const float* ImGuiLayer::bakedSizes(int& count) {
 
 bool ImGuiLayer::usingFallbackFont() {
     EnsureContext();
-    return State().glyphs.usingFallbackFont();
+    return ImGuiState().glyphs.usingFallbackFont();
 }
 
 void ImGuiLayer::AttachWindow(SDL_Window* window, void* glContext) {
     EnsureContext();
-    LayerState& s = State();
+    LayerState& s = ImGuiState();
     if (s.backendsReady) return;
     ImGui_ImplSDL2_InitForOpenGL(window, glContext);
     ImGui_ImplOpenGL3_Init("#version 330 core");
@@ -209,7 +209,7 @@ void ImGuiLayer::AttachWindow(SDL_Window* window, void* glContext) {
 }
 
 void ImGuiLayer::DetachWindow() {
-    LayerState& s = State();
+    LayerState& s = ImGuiState();
     if (!s.backendsReady) return;
     if (s.frameOpen) {
         ImGui::EndFrame();

@@ -10,7 +10,7 @@
 namespace engine::sdk {
 namespace {
 
-std::mutex mutex;
+std::mutex reachabilityMutex;
 std::optional<NetworkReachability> override;
 
 bool AnyInterfaceUp() {
@@ -27,7 +27,7 @@ bool AnyInterfaceUp() {
 
 NetworkReachability Reachability::Current() {
     {
-        std::lock_guard lock(mutex);
+        std::lock_guard lock(reachabilityMutex);
         if (override) return *override;
     }
     const char* offline = std::getenv("FLOATFALL_OFFLINE");
@@ -37,7 +37,7 @@ NetworkReachability Reachability::Current() {
 }
 
 void Reachability::SetOverride(std::optional<NetworkReachability> value) {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(reachabilityMutex);
     override = value;
 }
 

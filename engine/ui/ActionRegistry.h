@@ -31,5 +31,5 @@ template <class T, class F> bool RegisterAction(const char* name, F method) {
 
 /// In a .cpp file: lets content bind events to `TYPE::METHOD()` under the name "METHOD".
 #define ENGINE_REGISTER_ACTION(TYPE, METHOD)                                                                 \
-    [[maybe_unused]] static const bool ENGINE_CONCAT(action_, __LINE__) =                                    \
+    [[maybe_unused]] static const bool ENGINE_CONCAT(action_, __COUNTER__) =                                 \
         ::engine::RegisterAction<TYPE>(#METHOD, &TYPE::METHOD)

@@ -12,7 +12,7 @@ namespace engine {
 
 namespace {
 
-bool Live(const Component& c) {
+bool CountsForLayout(const Component& c) {
     return !dynamic_cast<const Behaviour*>(&c) || c.isActiveAndEnabled();
 }
 
@@ -25,7 +25,7 @@ template <class Get> float Property(const RectTransform& rect, Get get) {
     } else {
         for (const auto& c : rect.gameObject().components())
             if (const auto* e = dynamic_cast<const ILayoutElement*>(c.get());
-                e && !c->destroying() && Live(*c))
+                e && !c->destroying() && CountsForLayout(*c))
                 found.push_back(e);
     }
     for (const ILayoutElement* e : found) {
@@ -63,7 +63,8 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
 
 bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
     for (const auto& c : rect.gameObject().components())
-        if (const auto* i = dynamic_cast<const ILayoutIgnorer*>(c.get()); i && Live(*c) && i->ignoresLayout())
+        if (const auto* i = dynamic_cast<const ILayoutIgnorer*>(c.get());
+            i && CountsForLayout(*c) && i->ignoresLayout())
             return true;
     return false;
 }
