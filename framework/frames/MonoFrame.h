@@ -17,7 +17,8 @@ namespace tarvix::common {
 /// Content: {"$type": "MonoFrame", "mainC": {"ref": "Panel"}, "fadeC": {"ref": "", "component": "Image"}}.
 class MonoFrame : public engine::Behaviour, public IFrame {
 public:
-    /// Seconds of the opening and closing animations (game time).
+    /// Seconds of the opening and closing animations: game time, or real time for an animation that
+    /// starts while the time scale is 0.
     static constexpr float AnimationSeconds = 0.2f;
     /// Opacity the backdrop fades in to.
     static constexpr float BackdropAlpha = 0.8f;
