@@ -106,6 +106,7 @@ void Game::SetUp() {
 
 void Game::StartGame() {
     Manager::StartGame();
+    waitingRoomOver = true;
     Settings::SetCurrentLevel(Settings::CurrentLevel() + 1);
     playAgainCount += 1;
     ActiveShieldForBot();
@@ -139,6 +140,9 @@ void Game::ReportFinish(const std::string& result) const {
 }
 
 void Game::AddCharacter(engine::GameObject* c) {
+    // Only the player comes back from the dead (the revive); anyone else on the leaderboard died
+    // before its own announcement and would stand in the alive list for ever.
+    if (c != player.get() && OnLeaderboard(c)) return;
     characters.emplace_back(c);
     EventDispatcher::Instance().Dispatch(EventKey::ADD_CHARACTER);
 }
@@ -148,7 +152,9 @@ void Game::RemoveCharacter(engine::GameObject* c) {
     AddLeaderBoard(c);
     auto it = std::find_if(characters.begin(), characters.end(), [c](const auto& e) { return e.get() == c; });
     if (it != characters.end()) characters.erase(it);
-    if (characters.size() == 1) {
+    // While the waiting room fills, the player may be the only one revealed and alive: that is
+    // not the last one standing, and ranking it would list the player as finished while playing.
+    if (waitingRoomOver && characters.size() == 1) {
         engine::GameObject* survivor = characters.front().get();
         SetPositionOf(survivor, 1);
         AddLeaderBoard(survivor);
@@ -157,6 +163,10 @@ void Game::RemoveCharacter(engine::GameObject* c) {
             if (GameManager* root = GameManager::Instance()) root->Win();
     }
     EventDispatcher::Instance().Dispatch(EventKey::CHARACTER_DIE);
+}
+
+bool Game::OnLeaderboard(const engine::GameObject* c) const {
+    return std::any_of(leaderboard.begin(), leaderboard.end(), [c](const auto& e) { return e.get() == c; });
 }
 
 void Game::AddLeaderBoard(engine::GameObject* c) {
