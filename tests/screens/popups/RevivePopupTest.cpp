@@ -61,12 +61,7 @@ protected:
         engine::ScriptedInput::Deactivate();
         Revive::TearDown();
     }
-    static void Windowed(std::string_view text) {
-        std::string error;
-        const auto config = engine::sdk::AdConfig::Parse(text, error);
-        ASSERT_TRUE(config) << error;
-        engine::sdk::AdMediation::Configure(*config, 7u, true);
-    }
+    static void Windowed(std::string_view text) { ConfigureAds(text, 7u, true); }
 
     /// Where the frame's button at `path` sits on the screen.
     static engine::Vector2 Centre(tarvix::common::MonoFrame& frame, const char* path) {
