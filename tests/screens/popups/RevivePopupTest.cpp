@@ -225,22 +225,29 @@ TEST_F(ReviveByTouch, TouchesOnTheVideoNeverReachThePopupAndAWatchedVideoRevives
     EXPECT_EQ(stack->Current(), nullptr);
 }
 
-TEST_F(ReviveByTouch, AVideoClosedEarlyLeavesThePopupAndItsNoticeWorksWhileFrozen) {
-    PopupFrozen();
-    Windowed("fill=1,latency=1.5");
-    Tap(Centre(*Popup(), "Panel/Revive"));
-    ASSERT_TRUE(engine::sdk::AdMediation::Shown());
-    Frames(60 * 5);
-    TapClose();
-    // Not revived: the popup is still there with the match frozen.
-    EXPECT_FALSE(engine::sdk::AdMediation::Shown());
-    ASSERT_NE(Popup(), nullptr);
-    EXPECT_EQ(engine::Time::timeScale(), 0.f);
-    EXPECT_FALSE(player->activeSelf());
-    // REVIVE again before the reload lands.
-    ASSERT_FALSE(Media::RewardedLoaded());
-    NoticeComesAndGoes();
-    DeclineLoses();
+TEST_F(ReviveByTouch, AVideoClosedEarlyOrNotShownLeavesThePopupAndItsNoticeWorksWhileFrozen) {
+    for (bool shows : {true, false}) {
+        SCOPED_TRACE(shows ? "closed early" : "failed to show");
+        TearDown();
+        SetUp();
+        PopupFrozen();
+        Windowed(shows ? "fill=1,latency=1.5" : "fill=1,latency=1.5,display-fail=1");
+        Tap(Centre(*Popup(), "Panel/Revive"));
+        ASSERT_EQ(engine::sdk::AdMediation::Shown().has_value(), shows);
+        if (shows) {
+            Frames(60 * 5);
+            TapClose();
+        }
+        // Not revived: the popup is still there with the match frozen.
+        EXPECT_FALSE(engine::sdk::AdMediation::Shown());
+        ASSERT_NE(Popup(), nullptr);
+        EXPECT_EQ(engine::Time::timeScale(), 0.f);
+        EXPECT_FALSE(player->activeSelf());
+        // REVIVE again before the reload lands.
+        ASSERT_FALSE(Media::RewardedLoaded());
+        NoticeComesAndGoes();
+        DeclineLoses();
+    }
 }
 
 TEST_F(ReviveByTouch, AFailedReloadIsRetriedWhileFrozenAndTheNoticeWorks) {
