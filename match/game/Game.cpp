@@ -112,6 +112,8 @@ void Game::StartGame() {
     ActiveShieldForBot();
     ir::Analytics::LogEvent("level_start", {{"level", Settings::CurrentLevel()}});
     ir::Analytics::SendNow();
+    // Every bot was cut down in the waiting room: the one left is the last standing.
+    if (characters.size() == 1) StartCoroutine(DecideAfterStart());
 }
 
 void Game::Win() {
@@ -154,15 +156,24 @@ void Game::RemoveCharacter(engine::GameObject* c) {
     if (it != characters.end()) characters.erase(it);
     // While the waiting room fills, the player may be the only one revealed and alive: that is
     // not the last one standing, and ranking it would list the player as finished while playing.
-    if (waitingRoomOver && characters.size() == 1) {
-        engine::GameObject* survivor = characters.front().get();
-        SetPositionOf(survivor, 1);
-        AddLeaderBoard(survivor);
-        StopAll();
-        if (survivor && survivor == player.get())
-            if (GameManager* root = GameManager::Instance()) root->Win();
-    }
+    if (waitingRoomOver && characters.size() == 1) LastStanding();
     EventDispatcher::Instance().Dispatch(EventKey::CHARACTER_DIE);
+}
+
+void Game::LastStanding() {
+    engine::GameObject* survivor = characters.front().get();
+    SetPositionOf(survivor, 1);
+    AddLeaderBoard(survivor);
+    StopAll();
+    if (survivor && survivor == player.get())
+        if (GameManager* root = GameManager::Instance()) root->Win();
+}
+
+engine::Routine Game::DecideAfterStart() {
+    // The root manager counts the match as playing only once every manager has started, and a
+    // win before that would be ignored.
+    co_await engine::NextFrame();
+    if (characters.size() == 1) LastStanding();
 }
 
 bool Game::OnLeaderboard(const engine::GameObject* c) const {

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 
 #include <string>
 #include <vector>
@@ -89,6 +90,9 @@ private:
     /// A random alive bot (the player excluded), or null when there is none.
     engine::GameObject* RandomAliveBot() const;
     bool OnLeaderboard(const engine::GameObject* c) const;
+    /// The one character left is ranked first and celebrates with everyone; the player wins.
+    void LastStanding();
+    engine::Routine DecideAfterStart();
     static void SetPositionOf(engine::GameObject* c, int position);
     static void Celebrate(engine::GameObject* c);
 

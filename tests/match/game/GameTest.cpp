@@ -166,6 +166,19 @@ TEST_F(GameRules, DeathsInTheWaitingRoomRankTheBotsAndNeverThePlayer) {
     } while (std::next_permutation(order.begin(), order.end()));
 }
 
+TEST_F(GameRules, EveryBotCutDownInTheWaitingRoomLeavesThePlayerTheWinnerOnceStarted) {
+    Build(3, false);
+    for (engine::GameObject* bot : bots)
+        Kill(bot);
+    EXPECT_EQ(game->Position(), 0);
+    root->StartGame();
+    Frames(1);
+    EXPECT_TRUE(IsState(GameState::Win));
+    EXPECT_EQ(Leaderboard(), (std::vector<engine::GameObject*>{bots[0], bots[1], bots[2], player}));
+    EXPECT_EQ(game->Position(), 1);
+    EXPECT_EQ(PositionOf(bots[0]), 4);
+}
+
 /// "level_finish level=1 position=3 result=lose": every analytics event so far, one line each.
 std::vector<std::string> LevelEvents() {
     std::vector<engine::sdk::AnalyticsEvent> all = engine::sdk::AnalyticsService::Sent();
