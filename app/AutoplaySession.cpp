@@ -196,6 +196,8 @@ bool AutoplaySession::Begin() {
     // With a home scene every round goes through it and the screens after the match; without
     // one, every match loads the match scene directly, as the in-match back button does.
     throughHome_ = start != MatchSceneIndex;
+    // The store counts finished rounds, so the first round plays one level above it.
+    if (options_.startLevel > 0) Settings::SetCurrentLevel(options_.startLevel - 1);
     engine::SceneManager::LoadSceneImmediate(start);
     return true;
 }

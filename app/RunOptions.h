@@ -19,6 +19,8 @@ struct RunOptions {
     /// Headless: the autopilot plays `matches` whole matches.
     bool autoplay = false;
     int matches = 1;
+    /// With autoplay: the level of the first round (0: the stored one), written to the store before it.
+    int startLevel = 0;
     /// With autoplay: a file that gets one JSON object per match, one a line (empty: none).
     std::string reportJson;
 };

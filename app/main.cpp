@@ -44,6 +44,10 @@ int main(int argc, char** argv) {
     cli.add_option("--matches", options.matches, "Matches the autopilot plays (with --autoplay)")
         ->check(CLI::PositiveNumber)
         ->needs(autoplay);
+    cli.add_option("--start-level", options.startLevel,
+                   "With --autoplay: play the first round at this level (the store is set to it first)")
+        ->check(CLI::PositiveNumber)
+        ->needs(autoplay);
     cli.add_option("--report-json", options.reportJson,
                    "With --autoplay: write one JSON object per match (deaths, shields, economy) to this file")
         ->needs(autoplay);

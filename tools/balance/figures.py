@@ -148,4 +148,14 @@ def summarise(matches: list[dict], run: dict) -> dict:
         "per_arena": per_arena,
         "economy": economy(matches),
         "autopilot": autopilot(matches),
+        "coverage": coverage(matches),
     }
+
+
+def coverage(matches: list[dict]) -> dict:
+    """Matches per arena and tier (the number of characters on the arena): every one should have
+    its share, or the figures above speak for only part of the game."""
+    counts = defaultdict(Counter)
+    for m in matches:
+        counts[m["arena"]][m["characters"]] += 1
+    return {a: {str(k): counts[a][k] for k in sorted(counts[a])} for a in sorted(counts)}

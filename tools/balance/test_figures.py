@@ -93,7 +93,8 @@ class Summary(unittest.TestCase):
             import report
         except ImportError:
             self.skipTest("no matplotlib")
-        run = {"matches": 3, "jobs": 2, "seed": 1, "wall_seconds": 2.0, "matches_per_second": 1.5, "restarts": 0}
+        run = {"matches": 3, "chunks": 2, "workers": 2, "levels": "1-40", "seed": 1, "wall_seconds": 2.0,
+               "matches_per_second": 1.5, "restarts": 0}
         with tempfile.TemporaryDirectory() as out:
             report.write(figures.summarise(self.matches, run), self.matches, Path(out))
             page = (Path(out) / "report.html").read_text()
