@@ -51,6 +51,8 @@ install(FILES ${FLOATFALL_PACKAGING}/floatfall.desktop DESTINATION share/applica
 install(DIRECTORY ${FLOATFALL_PACKAGING}/icons/ DESTINATION share/icons/hicolor)
 set(FLOATFALL_WEBSITE "https://floatfall.example" CACHE STRING
     "Where the game's home page and published screenshot live (the AppStream metadata links them)")
+set(FLOATFALL_APP_ID "example.floatfall.Floatfall" CACHE STRING
+    "The AppStream component id: the home page's domain reversed, then the game's name")
 # The newest release of the history is the project's version, or software centres show a stale one.
 file(READ ${FLOATFALL_PACKAGING}/floatfall.metainfo.xml.in metainfo)
 string(REGEX MATCH "<release version=\"([^\"]+)\"" newest_release "${metainfo}")
@@ -58,9 +60,9 @@ if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
     message(FATAL_ERROR "packaging/floatfall.metainfo.xml.in: the newest release is \"${CMAKE_MATCH_1}\", "
         "the project's version ${PROJECT_VERSION}; add the release to the history")
 endif()
-configure_file(${FLOATFALL_PACKAGING}/floatfall.metainfo.xml.in ${CMAKE_BINARY_DIR}/packaging/floatfall.metainfo.xml
-    @ONLY)
-install(FILES ${CMAKE_BINARY_DIR}/packaging/floatfall.metainfo.xml DESTINATION share/metainfo)
+set(metainfo_file ${CMAKE_BINARY_DIR}/packaging/${FLOATFALL_APP_ID}.metainfo.xml)
+configure_file(${FLOATFALL_PACKAGING}/floatfall.metainfo.xml.in ${metainfo_file} @ONLY)
+install(FILES ${metainfo_file} DESTINATION share/metainfo)
 install(FILES ${FLOATFALL_PACKAGING}/copyright DESTINATION share/doc/floatfall)
 set(FLOATFALL_MAINTAINER "Floatfall developers <maintainers@users.noreply.c-seed-8903c4b6.example>")
 find_program(GZIP gzip REQUIRED)
