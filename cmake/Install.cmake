@@ -47,7 +47,13 @@ install(TARGETS floatfall RUNTIME DESTINATION ${FLOATFALL_INSTALL_PROGRAMS})
 install(TARGETS ${game_libraries} LIBRARY DESTINATION ${FLOATFALL_INSTALL_LIBRARIES} NAMELINK_SKIP)
 install(DIRECTORY ${FLOATFALL_CONTENT_DIR} DESTINATION ${FLOATFALL_INSTALL_DATA})
 
-install(FILES ${FLOATFALL_PACKAGING}/floatfall.desktop DESTINATION share/applications)
+# The launcher starts the program by its full path, which only the install knows: /usr/games is not
+# on every desktop session's PATH.
+install(CODE "
+    set(FLOATFALL_PROGRAM \"\${CMAKE_INSTALL_PREFIX}/${FLOATFALL_INSTALL_PROGRAMS}/floatfall\")
+    configure_file(\"${FLOATFALL_PACKAGING}/floatfall.desktop.in\"
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/floatfall.desktop\" @ONLY)
+    message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/share/applications/floatfall.desktop\")")
 install(DIRECTORY ${FLOATFALL_PACKAGING}/icons/ DESTINATION share/icons/hicolor)
 set(FLOATFALL_WEBSITE "https://floatfall.example" CACHE STRING
     "Where the game's home page and published screenshot live (the AppStream metadata links them)")

@@ -12,6 +12,10 @@ blades spin, saws sweep, trains cross and platforms shake and sink. Steer,
 jump, bump the others off the edge and stay out of the way of everything
 sharp: the last one standing wins. Between matches, coins from your finishing
 place buy and unlock characters in the shop.")
+# Staged through DESTDIR, so the install sees its real prefix (the launcher entry names the program
+# by it).
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
