@@ -1,8 +1,10 @@
+#include "app/ContentLocation.h"
 #include "app/HeadlessRunner.h"
 #include "app/OptionChecks.h"
 #include "app/OutsideServices.h"
 #include "app/RunOptions.h"
 #include "app/ScreenPreview.h"
+#include "app/Version.h"
 #include "app/WindowedRunner.h"
 
 #include "engine/content/ContentCheck.h"
@@ -18,17 +20,19 @@
 int main(int argc, char** argv) {
     floatfall::RunOptions options;
     std::string dataDir;
-    std::string contentDir = FLOATFALL_CONTENT_DIR;
+    std::string contentDir;
     CLI::App cli{"Floatfall: the last one standing on the floating platforms wins."};
     auto* headless = cli.add_flag("--headless", options.headless, "Run without a window or sound");
     cli.failure_message(floatfall::OneLineFailure);
+    cli.set_version_flag("--version", std::string("floatfall ") + floatfall::Version(),
+                         "Print the version and exit");
     auto* frames = cli.add_option("--frames", options.frames, "Frames to run, then exit (0: until quit)")
                        ->check(floatfall::FrameCount());
     cli.add_option("--seed", options.seed, "Seed of the game's random generator");
     cli.add_option("--data-dir", dataDir, "Where the preference database and analytics files live")
         ->check(floatfall::DataDirectoryPath());
-    cli.add_option("--content-dir", contentDir, "Another copy of the content folder")
-        ->check(CLI::ExistingDirectory);
+    cli.add_option("--content-dir", contentDir,
+                   "The content folder to use instead of the installed one or the checkout's");
     std::string screenshot;
     cli.add_option("--screenshot", screenshot,
                    "Render --frames frames in a window, write the last to this PNG");
@@ -69,8 +73,14 @@ int main(int argc, char** argv) {
                  "Load every resource and scene file, print each problem and exit (1 on an error)");
     CLI11_PARSE(cli, argc, argv);
 
-    engine::Application::SetContentDirectory(contentDir);
-    if (checkContent) return engine::RunContentCheck(contentDir, std::cout);
+    const floatfall::ContentSearch content = floatfall::FindContent(
+        contentDir, floatfall::RunningExecutable(), {FLOATFALL_BUILD_DIR, FLOATFALL_CONTENT_DIR});
+    if (content.found.empty()) {
+        std::cerr << floatfall::ContentNotFound(content) << '\n';
+        return 2;
+    }
+    engine::Application::SetContentDirectory(content.found.string());
+    if (checkContent) return engine::RunContentCheck(content.found.string(), std::cout);
     engine::Application::SetPersistentDataPath(engine::DataDirectory::Resolve(dataDir));
     if (dumpPrefs) {
         const auto dump = engine::PreferenceDump::Dump(engine::Application::persistentDataPath());
