@@ -4,6 +4,7 @@
 #include "screens/shop/ShopCharacterView.h"
 #include "screens/shop/ShopUI.h"
 #include "tests/screens/home/HomeScene.h"
+#include "tests/screens/LayoutChecks.h"
 
 #include "match/resources/GameResource.h"
 
@@ -24,26 +25,7 @@ using engine::Rect;
 
 namespace {
 
-struct WindowSize {
-    int width, height;
-};
-constexpr WindowSize Sizes[] = {{540, 960}, {720, 1280}, {960, 540}};
-
-std::string Describe(const Rect& r) {
-    return "(" + std::to_string(static_cast<int>(r.x)) + ", " + std::to_string(static_cast<int>(r.y)) + ") " +
-           std::to_string(static_cast<int>(r.width)) + "x" + std::to_string(static_cast<int>(r.height));
-}
-
-bool Inside(const Rect& inner, const Rect& outer) {
-    constexpr float Slack = 0.5f; // rounding of the layout
-    return inner.x >= outer.x - Slack && inner.y >= outer.y - Slack && inner.xMax() <= outer.xMax() + Slack &&
-           inner.yMax() <= outer.yMax() + Slack;
-}
-
-bool Apart(const Rect& a, const Rect& b) {
-    const Rect overlap = a.Intersect(b);
-    return overlap.width < 0.5f || overlap.height < 0.5f;
-}
+using namespace layouttest;
 
 class ScreenLayout : public hometest::HomeScene {
 protected:
@@ -89,7 +71,7 @@ protected:
 
 TEST_F(ScreenLayout, TheHomeControlsStayClearOfTheBannerAndOfEachOther) {
     for (const WindowSize size : Sizes) {
-        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        SCOPED_TRACE(Name(size));
         LoadAt(size);
         const engine::Transform& main = home->transform();
         ExpectLaidOut({
@@ -109,7 +91,7 @@ TEST_F(ScreenLayout, EveryShopButtonAndSlotCanBeSeenWholeAboveTheBanner) {
     for (const auto& c : GameResource::Instance()->characterDatas)
         c->UnlockElite();
     for (const WindowSize size : Sizes) {
-        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        SCOPED_TRACE(Name(size));
         LoadAt(size);
         home->OpenShop();
         Frames(10);

@@ -2,6 +2,7 @@
 // game is played in: the latest few, in the left third, clear of the other displays.
 #include "screens/hud/LeaderBoardView.h"
 #include "tests/screens/hud/HudScene.h"
+#include "tests/screens/LayoutChecks.h"
 
 #include "framework/settings/Settings.h"
 
@@ -20,20 +21,7 @@ using engine::Rect;
 
 namespace {
 
-struct WindowSize {
-    int width, height;
-};
-constexpr WindowSize Sizes[] = {{540, 960}, {720, 1280}, {960, 540}};
-
-std::string Describe(const Rect& r) {
-    return "(" + std::to_string(static_cast<int>(r.x)) + ", " + std::to_string(static_cast<int>(r.y)) + ") " +
-           std::to_string(static_cast<int>(r.width)) + "x" + std::to_string(static_cast<int>(r.height));
-}
-
-bool Apart(const Rect& a, const Rect& b) {
-    const Rect overlap = a.Intersect(b);
-    return overlap.width < 0.5f || overlap.height < 0.5f;
-}
+using namespace layouttest;
 
 class HudLayout : public hudtest::HudScene {
 protected:
@@ -77,7 +65,7 @@ protected:
 
 TEST_F(HudLayout, ACrowdedMatchShowsTheLatestRowsClearOfTheArenasMiddleAndTheOtherDisplays) {
     for (const WindowSize size : Sizes) {
-        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        SCOPED_TRACE(Name(size));
         engine::Engine::Reset();
         SetUp();
         engine::Screen::SetSize(size.width, size.height);
@@ -110,7 +98,7 @@ TEST_F(HudLayout, ACrowdedMatchShowsTheLatestRowsClearOfTheArenasMiddleAndTheOth
 
 TEST_F(HudLayout, RowsOfTheWaitingRoomStayUnderItsTextUntilItGoes) {
     for (const WindowSize size : Sizes) {
-        SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+        SCOPED_TRACE(Name(size));
         engine::Engine::Reset();
         SetUp();
         engine::Screen::SetSize(size.width, size.height);
