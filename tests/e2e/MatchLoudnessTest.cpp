@@ -101,6 +101,7 @@ TEST(MatchLoudness, WholeRoundsStayBelowMinusOneDecibelFullScale) {
     ASSERT_GT(played.size(), 50u) << "the rounds made hardly any sound";
     ASSERT_LT(played.size(), engine::SilentAudioBackend::MaxRecords) << "the record lost its start";
     const Mix mix = MixRecorded(played);
+    RecordProperty("peak_dbfs", std::to_string(20.0 * std::log10(mix.peak)));
     EXPECT_LT(mix.peak, Ceiling) << mix.overCeiling << " samples above -1 dBFS; the loudest, "
                                  << 20.0 * std::log10(mix.peak) << " dBFS, after:" << mix.loudestAt;
 }
