@@ -1,5 +1,6 @@
 #include "engine/sdk/SdkFrame.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/MainThreadDispatcher.h"
@@ -47,6 +48,12 @@ public:
     }
 };
 
+// Music and effects hold still while a full-screen advertisement plays its own sound over the game.
+class AudioPauseSystem final : public EngineSystem {
+public:
+    void BeginFrame() override { AudioSystem::SetPaused(AdMediation::Shown().has_value()); }
+};
+
 class DrawSystem final : public EngineSystem {
 public:
     void Render() override {
@@ -58,6 +65,7 @@ public:
 };
 
 BeginSystem beginSystem;
+AudioPauseSystem audioPauseSystem;
 DrawSystem drawSystem;
 
 } // namespace
@@ -67,6 +75,8 @@ void SdkFrame::Install() {
     if (installed) return;
     installed = true;
     Engine::AddSystem(&beginSystem, BeginOrder);
+    // After the SDK clock has moved, so an advertisement that has just ended releases the sound.
+    Engine::AddSystem(&audioPauseSystem, BeginOrder + 1);
     Engine::AddSystem(&drawSystem, DrawOrder);
 }
 

@@ -23,6 +23,9 @@ using tarvix::common::Settings;
 ENGINE_REGISTER_TYPE(ItemCharacterView, "ItemCharacterView") {
     type.Field("avatar", &ItemCharacterView::avatar)
         .Field("coin", &ItemCharacterView::coin)
+        .Field("price", &ItemCharacterView::price)
+        .Field("owned", &ItemCharacterView::owned)
+        .Field("ownedLabel", &ItemCharacterView::ownedLabel)
         .Field("lockIcon", &ItemCharacterView::lockIcon)
         .Field("adsUnlock", &ItemCharacterView::adsUnlock)
         .Field("tick", &ItemCharacterView::tick)
@@ -66,9 +69,13 @@ void ItemCharacterView::Refresh() {
         image->sprite = elite || owned ? character->icon : lockIcon;
         image->color = elite && !owned ? eliteUnlock : White;
     }
-    if (engine::Text* price = coin.get()) price->text = std::to_string(character->cost);
+    if (engine::Text* label = coin.get()) label->text = std::to_string(character->cost);
+    // Elite characters are never sold for coins: their foot shows the video that unlocks them.
+    if (engine::GameObject* group = price.get()) group->SetActive(!owned && !elite);
     if (engine::GameObject* button = adsUnlock.get())
         button->SetActive(elite && character->UnlockedElite() && !owned);
+    if (engine::GameObject* group = this->owned.get()) group->SetActive(owned);
+    if (engine::Text* label = ownedLabel.get()) label->text = character->Used() ? InUseText : OwnedText;
     if (engine::GameObject* mark = tick.get()) mark->SetActive(character->Used());
 }
 

@@ -104,6 +104,34 @@ TEST_F(Shop, ListsTheNormalCharactersThenTheEarnedElitesWithTheirState) {
     EXPECT_TRUE(titan.adsUnlock->activeSelf());
 }
 
+TEST_F(Shop, EachCardFootShowsItsPriceItsVideoOrItsState) {
+    Character("Pip").Unlock();
+    Character("Bean").Use();
+    Character("Titan").UnlockElite();
+    Character("Aurora").UnlockElite();
+    Character("Aurora").Unlock();
+    Open();
+    // What the foot of a card shows: "price N", "video" or the state's own words.
+    const auto foot = [&](const std::string& name) {
+        const ItemCharacterView& item = Item(name);
+        std::vector<std::string> shown;
+        if (item.price->activeSelf()) shown.push_back("price " + item.coin->text);
+        if (item.adsUnlock->activeSelf()) shown.push_back("video");
+        if (item.owned->activeSelf()) shown.push_back(item.ownedLabel->text);
+        return shown;
+    };
+    using Shown = std::vector<std::string>;
+    EXPECT_EQ(foot("Bean"), Shown{"IN USE"}) << "the starter costs 0 and is owned: no price";
+    EXPECT_EQ(foot("Pip"), Shown{"OWNED"});
+    EXPECT_EQ(foot("Rumble"), Shown{"price 300"});
+    EXPECT_EQ(foot("Titan"), Shown{"video"}) << "an elite is never sold for coins";
+    EXPECT_EQ(foot("Aurora"), Shown{"OWNED"});
+    // Choosing another character moves "IN USE" with the tick.
+    Item("Pip").Use();
+    EXPECT_EQ(foot("Pip"), Shown{"IN USE"});
+    EXPECT_EQ(foot("Bean"), Shown{"OWNED"});
+}
+
 TEST_F(Shop, RandomBuySpendsExactlyItsCostOrRefusesWithoutSpending) {
     struct Case {
         int balance;
