@@ -543,8 +543,8 @@ std::optional<PreferenceValue> PreferenceDatabase::RowValue(sqlite3_stmt* statem
         break;
     }
     if (reportedRows_.insert(std::string(key)).second) {
-        Log::Error("Preferences: \"{}\" in {} {}; it reads as missing and the row is moved to "
-                   "preferences_quarantine",
+        Log::Warning("Preferences: \"{}\" in {} {}; it reads as missing and the row is moved to "
+                     "preferences_quarantine",
                    key, inMemory() ? std::string("memory") : path_, problem);
         unreadable_.emplace_back(std::string(key), problem);
     }

@@ -80,6 +80,9 @@ bool PreferenceStore::Rewrite() {
     whole.clearFirst = true;
     for (auto& [key, value] : ReadAll())
         whole.Set(key, std::move(value));
+    // Closed before the path is opened again: the log and its index there are named after the path,
+    // and belong to the file this connection had.
+    database_.reset();
     database_ = PreferenceFile::OpenOrRecover(std::filesystem::path(filePath_).parent_path().string());
     held_ = std::move(whole);
     if (standingIn()) {

@@ -150,8 +150,8 @@ bool Preferences::HasKey(std::string_view key) {
 }
 
 void Preferences::Quarantine(std::string_view key, std::string_view reason) {
-    Log::Error("Preferences: \"{}\" {}; the default is used and the row is moved to preferences_quarantine", key,
-               reason);
+    Log::Warning("Preferences: \"{}\" {}; the default is used and the row is moved to preferences_quarantine",
+                 key, reason);
     OpenBatch& batch = Batch();
     // The transaction's own change replaces the value anyway; only a stored row needs moving.
     if (batch.depth > 0 && batch.changes.values.contains(key)) {

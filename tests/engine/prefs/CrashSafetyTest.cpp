@@ -93,3 +93,57 @@ TEST_F(PreferenceCrashSafety, AWriterKilledAtRandomMomentsLeavesACommittedBalanc
     EXPECT_EQ(log.Count("moved aside"), 0);
     EXPECT_GT(next, 40);
 }
+
+namespace {
+
+constexpr std::int32_t Stake = 1000000;
+
+/// The child: purchase after purchase, each taking one coin and adding one character in a
+/// transaction, so that balance + characters is always the stake; after each commit the count of
+/// characters goes down the pipe.
+[[noreturn]] void BuyUntilKilled(const std::string& directory, int reportFd) {
+    Preferences::Open(directory);
+    for (std::int32_t owned = Preferences::GetInt("OWNED");; ++owned) {
+        Preferences::Transaction purchase;
+        Preferences::SetInt("COIN", Stake - owned - 1);
+        Preferences::SetString("NAME_TEXT", TextFor(owned + 1));
+        Preferences::SetInt("OWNED", owned + 1);
+        purchase.Commit();
+        const std::int32_t now = owned + 1;
+        if (write(reportFd, &now, sizeof now) != sizeof now) _exit(4);
+    }
+}
+
+} // namespace
+
+TEST_F(PreferenceCrashSafety, APurchaseKilledAtAnyMomentIsWholeOrAbsent) {
+    std::mt19937 random(20270104u);
+    std::uniform_int_distribution<int> killAfterMicroseconds(0, 8000);
+    for (int run = 0; run < 25; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        Preferences::Close();
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(report[0]);
+            BuyUntilKilled(dataDirectory(), report[1]);
+        }
+        close(report[1]);
+        std::int32_t value = 0;
+        ASSERT_EQ(read(report[0], &value, sizeof value), static_cast<ssize_t>(sizeof value));
+        std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicroseconds(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the buyer stopped by itself, status " << status;
+        close(report[0]);
+
+        ReopenStore();
+        const std::int32_t owned = Preferences::GetInt("OWNED", -1);
+        ASSERT_GT(owned, 0);
+        EXPECT_EQ(Preferences::GetInt("COIN", -1) + owned, Stake) << "coins spent without the character";
+        EXPECT_EQ(Preferences::GetString("NAME_TEXT"), TextFor(owned));
+    }
+}

@@ -224,8 +224,8 @@ TEST_F(PreferenceRecovery, RowsItCannotReadAreLoggedByKeyAndMovedToQuarantine) {
     const auto entries = Preferences::Entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].first, "GEMS");
-    EXPECT_EQ(log.Count(R"("COIN")", spdlog::level::err), 1) << "logged once per key";
-    EXPECT_EQ(log.Count(R"("ODD")", spdlog::level::err), 1);
+    EXPECT_EQ(log.Count(R"("COIN")", spdlog::level::warn), 1) << "logged once per key";
+    EXPECT_EQ(log.Count(R"("ODD")", spdlog::level::warn), 1);
     Preferences::SetInt("GEMS", 6);
     Preferences::Save();
     Preferences::Close();
