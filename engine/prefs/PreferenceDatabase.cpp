@@ -51,8 +51,8 @@ std::string UtcNow() {
     const std::time_t t = std::chrono::system_clock::to_time_t(Clock::Current().Now());
     std::tm utc{};
     gmtime_r(&t, &utc);
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
-                       utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", utc.tm_year + 1900, utc.tm_mon + 1,
+                       utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
 }
 
 /// Resets a statement and drops its bindings however the call that used it ends.
@@ -377,7 +377,7 @@ PreferenceDatabase::~PreferenceDatabase() {
 }
 
 void PreferenceDatabase::RememberIdentity() {
-    struct stat info{};
+    struct stat info {};
     if (stat(path_.c_str(), &info) != 0) return;
     device_ = static_cast<std::uint64_t>(info.st_dev);
     inode_ = static_cast<std::uint64_t>(info.st_ino);
@@ -385,7 +385,7 @@ void PreferenceDatabase::RememberIdentity() {
 
 bool PreferenceDatabase::StillAtPath() const {
     if (inMemory()) return true;
-    struct stat info{};
+    struct stat info {};
     return stat(path_.c_str(), &info) == 0 && static_cast<std::uint64_t>(info.st_dev) == device_ &&
            static_cast<std::uint64_t>(info.st_ino) == inode_;
 }
@@ -545,7 +545,7 @@ std::optional<PreferenceValue> PreferenceDatabase::RowValue(sqlite3_stmt* statem
     if (reportedRows_.insert(std::string(key)).second) {
         Log::Warning("Preferences: \"{}\" in {} {}; it reads as missing and the row is moved to "
                      "preferences_quarantine",
-                   key, inMemory() ? std::string("memory") : path_, problem);
+                     key, inMemory() ? std::string("memory") : path_, problem);
         unreadable_.emplace_back(std::string(key), problem);
     }
     return std::nullopt;

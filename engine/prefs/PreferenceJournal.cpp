@@ -124,8 +124,10 @@ std::string PreferenceJournal::PathFor(const std::string& databasePath) {
     return (fs::path(databasePath).parent_path() / FileName).string();
 }
 
-bool PreferenceJournal::Write(const std::string& path, const PreferenceChanges& changes, std::string& reason) {
-    json document = {{"clear", changes.clearFirst}, {"quarantine", json::array()}, {"changes", json::array()}};
+bool PreferenceJournal::Write(const std::string& path, const PreferenceChanges& changes,
+                              std::string& reason) {
+    json document = {
+        {"clear", changes.clearFirst}, {"quarantine", json::array()}, {"changes", json::array()}};
     for (const auto& [key, why] : changes.quarantine)
         document["quarantine"].push_back({{"key", StringJson(key)}, {"reason", why}});
     for (const auto& [key, value] : changes.values)

@@ -33,7 +33,8 @@ PreferenceStore::PreferenceStore(std::unique_ptr<PreferenceDatabase> database, s
     journalPath_ = PreferenceJournal::PathFor(filePath_);
     if (auto kept = PreferenceJournal::Read(journalPath_)) {
         journalStanding_ = true;
-        Log::Info("Preferences: writing the {} changes kept in {} by the last run", kept->size(), journalPath_);
+        Log::Info("Preferences: writing the {} changes kept in {} by the last run", kept->size(),
+                  journalPath_);
         Commit(*kept);
     }
 }
@@ -73,8 +74,9 @@ bool PreferenceStore::WriteHeld() {
 }
 
 bool PreferenceStore::Rewrite() {
-    Log::Warning("Preferences: {} was deleted or replaced while the game ran; writing every value there again",
-                 filePath_);
+    Log::Warning(
+        "Preferences: {} was deleted or replaced while the game ran; writing every value there again",
+        filePath_);
     // The old connection still reads the file it opened, deleted or not; what it cannot, this run saw.
     PreferenceChanges whole;
     whole.clearFirst = true;
@@ -215,8 +217,9 @@ void PreferenceStore::Shutdown(std::chrono::milliseconds lockWait) {
     if (held_.empty() || filePath_.empty()) return;
     std::string reason;
     if (PreferenceJournal::Write(journalPath_, held_, reason)) {
-        Log::Warning("Preferences: {} changes could not be written to {}; they are kept in {} for the next start",
-                     heldCount(), filePath_, journalPath_);
+        Log::Warning(
+            "Preferences: {} changes could not be written to {}; they are kept in {} for the next start",
+            heldCount(), filePath_, journalPath_);
         held_ = {};
         return;
     }

@@ -58,8 +58,10 @@ std::vector<std::string> Violations(const State& before, const State& after) {
     const bool reset = IntOf(after, "REWARD_COUNT") < IntOf(before, "REWARD_COUNT");
     const bool earned = NewlySet(before, after, "UNLOCKED_ELITE_") > 0;
     if (reset != earned)
-        found.push_back(reset ? "elite counter reset with no elite earned" : "elite earned with the counter kept");
-    if (IntOf(after, "LEVEL_MAX") < IntOf(after, "CURRENT_LEVEL")) found.push_back("LEVEL_MAX below CURRENT_LEVEL");
+        found.push_back(reset ? "elite counter reset with no elite earned"
+                              : "elite earned with the counter kept");
+    if (IntOf(after, "LEVEL_MAX") < IntOf(after, "CURRENT_LEVEL"))
+        found.push_back("LEVEL_MAX below CURRENT_LEVEL");
     const auto used = after.find("USED_CHARCTER");
     if (used != after.end()) {
         const auto* name = std::get_if<std::string>(&used->second);

@@ -108,8 +108,8 @@ std::string QuarantinedInFile(const std::string& path, const std::string& key) {
     std::string row;
     WithConnection(path, [&](sqlite3* db) {
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT kind || '|' || value FROM preferences_quarantine WHERE key = ?1", -1, &s,
-                           nullptr);
+        sqlite3_prepare_v2(db, "SELECT kind || '|' || value FROM preferences_quarantine WHERE key = ?1", -1,
+                           &s, nullptr);
         sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
         if (sqlite3_step(s) == SQLITE_ROW) row = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
         sqlite3_finalize(s);
