@@ -60,12 +60,13 @@ void PreferenceStore::Written() {
 }
 
 bool PreferenceStore::WriteHeld() {
+    if (standingIn()) return held_.empty();
+    // Also with nothing held: a Save or the exit must not leave a deleted file deleted.
+    if (!database_->StillAtPath()) return Rewrite();
     if (held_.empty()) {
         Written();
         return true;
     }
-    if (standingIn()) return false;
-    if (!database_->StillAtPath()) return Rewrite();
     if (!Attempt([&] { database_->Apply(held_); })) return false;
     if (onCommit) onCommit(held_);
     held_ = {};
@@ -210,7 +211,7 @@ void PreferenceStore::Save() {
 void PreferenceStore::Shutdown(std::chrono::milliseconds lockWait) {
     if (standingIn()) {
         TryFile(lockWait);
-    } else if (!held_.empty()) {
+    } else {
         database_->SetLockWait(static_cast<int>(lockWait.count()));
         WriteHeld();
     }

@@ -27,8 +27,8 @@ namespace engine {
 /// - A store that had to start in memory although it belongs to a file (`filePath`) keeps this
 ///   run's changes for that file and tries to open it again at each Save and at Shutdown; the file
 ///   then takes them over what it holds, key by key.
-/// - Before each write the file is checked to still be the one opened; one deleted or replaced under
-///   the running game is made again at its path from the whole state held here.
+/// - Before each write, Save and Shutdown the file is checked to still be the one opened; one
+///   deleted or replaced under the running game is made again at its path from the whole state.
 /// - Rows that cannot be read as a value move to the quarantine table and read as missing.
 /// - What is still held at Shutdown goes to a journal beside the file (PreferenceJournal), which the
 ///   next store at that path writes before anything is read.

@@ -217,4 +217,10 @@ TEST_F(PreferenceHeldChanges, AStoreDeletedOrReplacedUnderTheGameIsWrittenAgain)
     Preferences::SetInt("COIN", 175);
     EXPECT_EQ(log.Count("deleted or replaced", spdlog::level::warn), 2);
     EXPECT_EQ(Dump(), R"({"COIN":175,"PLAYER_NAME":"Zoe"})");
+
+    // Deleted with nothing written after it: the exit still notices.
+    for (const char* suffix : {"", "-wal", "-shm"})
+        fs::remove(databasePath() + suffix);
+    Preferences::Close();
+    EXPECT_EQ(Dump(), R"({"COIN":175,"PLAYER_NAME":"Zoe"})");
 }
