@@ -2,10 +2,10 @@
 #include "engine/prefs/PreferenceFile.h"
 #include "tests/e2e/RunnerOutput.h"
 #include "tests/support/GameProcess.h"
+#include "tests/support/HeldLock.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -75,31 +75,6 @@ TEST_F(PreferenceStart, DumpPrefsReadsWithoutChangingAnything) {
     EXPECT_EQ(Files(), std::vector<std::string>{"preferences.db"});
 }
 
-namespace {
-
-/// Another process's connection holding the write lock of `path` while it lives.
-class HeldLock {
-public:
-    explicit HeldLock(const std::string& path) {
-        sqlite3_open(path.c_str(), &db_);
-        sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    }
-    ~HeldLock() { Release(); }
-    HeldLock(const HeldLock&) = delete;
-    HeldLock& operator=(const HeldLock&) = delete;
-    void Release() {
-        if (!db_) return;
-        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-};
-
-} // namespace
-
 TEST_F(PreferenceStart, ARoundPlayedUnderAHeldLockKeepsItsCoinsForTheNextStart) {
     const e2e::ScopedEnvironment noAds("FLOATFALL_ADS", "none");
     const std::string path = engine::PreferenceFile::PathIn(dir.string());
@@ -108,7 +83,7 @@ TEST_F(PreferenceStart, ARoundPlayedUnderAHeldLockKeepsItsCoinsForTheNextStart) 
         ASSERT_TRUE(opened.database);
         opened.database->Write("COIN", 12345);
     }
-    HeldLock other(path);
+    testsupport::HeldLock other(path);
     const testsupport::GameRun locked =
         testsupport::RunGame("--headless --autoplay --matches 1 --seed 3", dir);
     ASSERT_GE(locked.exitCode, 0) << "killed by a signal:\n" << locked.output;

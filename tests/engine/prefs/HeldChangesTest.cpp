@@ -4,6 +4,7 @@
 #include "engine/prefs/PreferenceDump.h"
 #include "engine/prefs/PreferenceJournal.h"
 #include "engine/prefs/Preferences.h"
+#include "tests/support/HeldLock.h"
 #include "tests/support/PrefsTest.h"
 
 #include <sqlite3.h>
@@ -31,29 +32,6 @@ protected:
     std::string Dump() const { return engine::PreferenceDump::Dump(dataDirectory()).text; }
 };
 
-/// Another process's connection that holds the write lock while it lives.
-class HeldLock {
-public:
-    explicit HeldLock(const std::string& path) {
-        sqlite3_open(path.c_str(), &db_);
-        ok_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~HeldLock() { Release(); }
-    HeldLock(const HeldLock&) = delete;
-    HeldLock& operator=(const HeldLock&) = delete;
-    bool ok() const { return ok_; }
-    void Release() {
-        if (!db_) return;
-        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-    bool ok_ = false;
-};
-
 void Exec(const std::string& path, const char* sql) {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
@@ -69,7 +47,7 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 
 TEST_F(PreferenceHeldChanges, ALockHeldAtExitKeepsTheChangesForTheNextStart) {
     Preferences::SetInt("COIN", 12345);
-    HeldLock other(databasePath());
+    testsupport::HeldLock other(databasePath());
     ASSERT_TRUE(other.ok());
     {
         Preferences::Transaction payout;
@@ -98,7 +76,7 @@ TEST_F(PreferenceHeldChanges, ALockHeldAtExitKeepsTheChangesForTheNextStart) {
 TEST_F(PreferenceHeldChanges, AJournalStillLockedAtTheNextStartIsKeptUntilWritten) {
     Preferences::SetInt("COIN", 1);
     {
-        HeldLock other(databasePath());
+        testsupport::HeldLock other(databasePath());
         Preferences::SetInt("COIN", 2);
         Preferences::Close(ShortWait);
         ASSERT_TRUE(fs::exists(Journal()));
