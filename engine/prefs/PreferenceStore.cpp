@@ -81,7 +81,7 @@ bool PreferenceStore::Rewrite() {
     // The old connection still reads the file it opened, deleted or not; what it cannot, this run saw.
     PreferenceChanges whole;
     whole.clearFirst = true;
-    for (auto& [key, value] : ReadAll())
+    for (auto& [key, value] : Merged())
         whole.Set(key, std::move(value));
     // Closed before the path is opened again: the log and its index there are named after the path,
     // and belong to the file this connection had.
@@ -173,6 +173,12 @@ bool PreferenceStore::Contains(std::string_view key) {
 }
 
 std::vector<std::pair<std::string, PreferenceValue>> PreferenceStore::ReadAll() {
+    auto entries = Merged();
+    QuarantineUnreadable();
+    return entries;
+}
+
+std::vector<std::pair<std::string, PreferenceValue>> PreferenceStore::Merged() {
     std::map<std::string, PreferenceValue> merged;
     if (!held_.clearFirst) {
         std::vector<std::pair<std::string, PreferenceValue>> stored;
@@ -190,7 +196,6 @@ std::vector<std::pair<std::string, PreferenceValue>> PreferenceStore::ReadAll() 
         else
             merged.erase(key);
     }
-    QuarantineUnreadable();
     return {merged.begin(), merged.end()};
 }
 

@@ -72,6 +72,8 @@ private:
     bool TryFile(std::chrono::milliseconds lockWait);
     /// The held changes are in the file now: the journal of the last run has done its work.
     void Written();
+    /// The file's rows with the held changes over them (what this run saw when the file cannot be read).
+    std::vector<std::pair<std::string, PreferenceValue>> Merged();
     /// Moves aside the rows the last read could not use.
     void QuarantineUnreadable();
     /// Runs `action` against the file; false (already logged) when it failed.
