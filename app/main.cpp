@@ -10,6 +10,7 @@
 #include "engine/content/ContentCheck.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Shutdown.h"
 #include "engine/prefs/DataDirectory.h"
 #include "engine/prefs/PreferenceDump.h"
 
@@ -18,6 +19,8 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
+    // The preference store writes what it still holds here, before the log and the engine go.
+    const engine::ShutdownGuard shutdown;
     floatfall::RunOptions options;
     std::string dataDir;
     std::string contentDir;

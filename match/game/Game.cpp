@@ -12,6 +12,7 @@
 
 #include "framework/events/EventDispatcher.h"
 #include "framework/manager/GameManager.h"
+#include "framework/settings/PrefStore.h"
 #include "framework/settings/Settings.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/utilities/Constants.h"
@@ -107,7 +108,7 @@ void Game::SetUp() {
 void Game::StartGame() {
     Manager::StartGame();
     waitingRoomOver = true;
-    Settings::SetCurrentLevel(Settings::CurrentLevel() + 1);
+    Settings::SetCurrentLevel(Settings::SaturatedSum(Settings::CurrentLevel(), 1));
     playAgainCount += 1;
     ActiveShieldForBot();
     ir::Analytics::LogEvent("level_start", {{"level", Settings::CurrentLevel()}});
@@ -119,19 +120,24 @@ void Game::StartGame() {
 void Game::Win() {
     Manager::Win();
     SetPositionOf(player.get(), 1);
+    // The coins and the elite progress of one match are written together.
+    tarvix::common::PrefStore::Transaction payout;
     Settings::AddCoin(Bonus());
     StopAll();
     SoundManager::Instance().PlayWin();
     RewardCount();
+    payout.Commit();
     AddLeaderBoard(player.get());
     ReportFinish("win");
 }
 
 void Game::Lose() {
     Manager::Lose();
+    tarvix::common::PrefStore::Transaction payout;
     Settings::AddCoin(Bonus());
     SoundManager::Instance().PlayLose();
     RewardCount();
+    payout.Commit();
     ReportFinish("lose");
 }
 
@@ -231,11 +237,14 @@ void Game::ActiveShieldBladeForBot() {
 void Game::RewardCount() {
     CharacterData* elite = currentEliteCharacter.get();
     if (!elite) return;
-    Settings::SetRewardCount(Settings::RewardCount() + 1);
+    // Killed between the unlock and the reset, the next match would earn another elite at once.
+    tarvix::common::PrefStore::Transaction progress;
+    Settings::SetRewardCount(Settings::SaturatedSum(Settings::RewardCount(), 1));
     if (Settings::RewardCount() >= tarvix::common::Constants::RewardMax) {
         elite->UnlockElite();
         Settings::SetRewardCount(0);
     }
+    progress.Commit();
 }
 
 int Game::Position() const {

@@ -5,6 +5,7 @@
 #include "ads/placements/AdsCenter.h"
 
 #include "framework/events/EventDispatcher.h"
+#include "framework/settings/PrefStore.h"
 #include "framework/settings/Settings.h"
 
 #include "engine/core/Reflection.h"
@@ -83,8 +84,10 @@ void ItemCharacterView::Buy() {
     // A character already owned would cost coins for nothing; elite characters come by video only.
     if (!characterData || characterData->Unlocked() || characterData->type == CharacterData::Type::Elite)
         return;
+    tarvix::common::PrefStore::Transaction purchase;
     if (!Settings::SpentCoin(characterData->cost)) return;
     characterData->Unlock();
+    purchase.Commit();
     Refresh();
 }
 
