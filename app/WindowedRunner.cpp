@@ -22,6 +22,17 @@ namespace floatfall {
 
 namespace {
 
+/// The command line's scale, else the render settings file's; a wrong entry is reported and drawing
+/// follows the frame time.
+engine::RenderScaleSetting ChooseRenderScale(const WindowedOptions& options) {
+    if (options.renderScale) return *options.renderScale;
+    const auto loaded =
+        engine::RenderScaleSetting::Load(engine::Application::contentDirectory() + "/settings/Render.json");
+    for (const std::string& problem : loaded.Errors())
+        engine::Log::Error(problem);
+    return loaded.ok() ? loaded.value : engine::RenderScaleSetting{};
+}
+
 /// Screenshots on a machine without a display get a real GL context with no X server.
 void ChooseVideoDriver(const WindowedOptions& options) {
     if (options.screenshot.empty() || std::getenv("SDL_VIDEODRIVER")) return;
@@ -44,6 +55,7 @@ int RunWindowed(const WindowedOptions& options) {
     engine::WindowDesc desc;
     // A screenshot run draws as fast as it can; its time is fixed per frame anyway.
     desc.vsync = !capturing;
+    desc.holdFrameRate = !capturing;
     desc.width = options.width;
     desc.height = options.height;
     engine::Window* window = engine::Window::Create(desc);
@@ -62,8 +74,7 @@ int RunWindowed(const WindowedOptions& options) {
         engine::Window::Destroy();
         return 1;
     }
-    const int savedFrameRate = engine::Application::targetFrameRate();
-    if (capturing) engine::Application::SetTargetFrameRate(-1);
+    engine::RenderScale::Set(ChooseRenderScale(options));
 
     const int startScene = options.preview.empty() ? RegisterStartScenes(options.demo, options.match) : 0;
     if (!options.preview.empty()) RegisterPreviewScene(options.preview);
@@ -93,16 +104,16 @@ int RunWindowed(const WindowedOptions& options) {
     const engine::RenderStats& drawn = engine::SceneRenderer::lastFrame();
     engine::Log::Info("rendered {} frames in {:.2f} s ({:.1f} frames/s after the first, {}x{}, {}); last "
                       "frame {} draw calls, "
-                      "{} triangles, {} meshes, {} particles",
+                      "{} triangles, {} meshes, {} particles, scene scale {:.2f} ({})",
                       rendered, seconds, rendered > 1 && steady > 0 ? (rendered - 1) / steady : 0.0,
                       window->drawableWidth(), window->drawableHeight(), window->videoDriver(),
-                      drawn.drawCalls, drawn.triangles, drawn.meshesDrawn, drawn.particles);
+                      drawn.drawCalls, drawn.triangles, drawn.meshesDrawn, drawn.particles, drawn.scale,
+                      engine::RenderScale::setting().Text());
 
     engine::Engine::SendApplicationQuit();
     engine::Engine::Reset();
     engine::AudioSystem::Shutdown();
     engine::Window::Destroy();
-    engine::Application::SetTargetFrameRate(savedFrameRate);
     if (capturing && !screenshotWritten) {
         engine::Log::Error("screenshot {} was not written", options.screenshot);
         return 1;

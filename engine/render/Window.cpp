@@ -8,6 +8,7 @@
 #include "engine/render/FramePacer.h"
 #include "engine/render/Gl.h"
 #include "engine/render/ImGuiLayer.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/SceneRenderer.h"
 
 #include <SDL.h>
@@ -30,6 +31,7 @@ struct WindowState {
     std::vector<Listener> listeners;
     int nextListenerId = 1;
     FramePacer pacer;
+    FramePacer::Clock::time_point frameStart{};
 };
 
 WindowState& State() {
@@ -45,7 +47,10 @@ public:
     class Poll final : public EngineSystem {
     public:
         void BeginFrame() override {
-            if (Window* w = Window::Current()) w->PollEvents();
+            if (Window* w = Window::Current()) {
+                State().frameStart = FramePacer::Clock::now();
+                w->PollEvents();
+            }
         }
     };
     class Swap final : public EngineSystem {
@@ -54,10 +59,16 @@ public:
             if (Window* w = Window::Current()) w->Swap();
         }
         void EndFrame() override {
-            if (!Window::Current()) return;
+            Window* window = Window::Current();
+            if (!window) return;
             // Holds the loop to the target frame rate when vsync does not (offscreen, Xvfb, no vsync).
             const auto now = FramePacer::Clock::now();
-            const auto deadline = State().pacer.Deadline(now, Application::targetFrameRate());
+            // The scene's scale follows the frame's work, not the sleep below: a loop held to 60
+            // that could run at 90 is not slow. A loop that is not held aims at 60 all the same.
+            const int fps = window->heldFrameRate();
+            RenderScale::ObserveFrame(std::chrono::duration<double>(now - State().frameStart).count(),
+                                      1.0 / (fps > 0 ? fps : 60));
+            const auto deadline = State().pacer.Deadline(now, fps);
             if (deadline > now) std::this_thread::sleep_until(deadline);
         }
     };
@@ -115,6 +126,7 @@ Window* Window::Create(const WindowDesc& desc) {
     Window& w = *s.window;
     w.window_ = sdlWindow;
     w.context_ = context;
+    w.holdFrameRate_ = desc.holdFrameRate;
     w.RefreshSize();
     Log::Info("window {}x{} px, video driver {}, {}", w.drawableWidth_, w.drawableHeight_, w.videoDriver(),
               w.rendererName());
@@ -253,6 +265,11 @@ void Window::Swap() {
         glDeleteSync(fence);
     }
     lastFrameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+int Window::heldFrameRate() const {
+    const int fps = Application::targetFrameRate();
+    return holdFrameRate_ && fps > 0 ? fps : 0;
 }
 
 std::string Window::videoDriver() const {
