@@ -10,13 +10,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace floatfall {
 
@@ -31,6 +34,23 @@ engine::RenderScaleSetting ChooseRenderScale(const WindowedOptions& options) {
     for (const std::string& problem : loaded.Errors())
         engine::Log::Error(problem);
     return loaded.ok() ? loaded.value : engine::RenderScaleSetting{};
+}
+
+/// "Water 28800, Platform 3120, ..." for the layers that drew anything, largest first.
+std::string TrianglesByLayer(const engine::RenderStats& drawn) {
+    std::vector<std::pair<int, int>> layers;
+    for (int layer = 0; layer < static_cast<int>(drawn.trianglesByLayer.size()); ++layer)
+        if (const int triangles = drawn.trianglesByLayer[static_cast<std::size_t>(layer)]; triangles > 0)
+            layers.emplace_back(triangles, layer);
+    std::sort(layers.rbegin(), layers.rend());
+    const auto& names = engine::PhysicsSettings::Get().layerNames;
+    std::string text;
+    for (const auto& [triangles, layer] : layers) {
+        const std::string& name = names[static_cast<std::size_t>(layer)];
+        text += (text.empty() ? "" : ", ") + (name.empty() ? std::to_string(layer) : name) + " " +
+                std::to_string(triangles);
+    }
+    return text;
 }
 
 /// Screenshots on a machine without a display get a real GL context with no X server.
@@ -109,6 +129,8 @@ int RunWindowed(const WindowedOptions& options) {
                       window->drawableWidth(), window->drawableHeight(), window->videoDriver(),
                       drawn.drawCalls, drawn.triangles, drawn.meshesDrawn, drawn.particles, drawn.scale,
                       engine::RenderScale::setting().Text());
+    engine::Log::Info("last frame's triangles by layer: {}; {} blob shadows{}", TrianglesByLayer(drawn),
+                      drawn.shadows, drawn.held ? "; the scene held still" : "");
 
     engine::Engine::SendApplicationQuit();
     engine::Engine::Reset();

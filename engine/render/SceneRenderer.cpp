@@ -232,8 +232,12 @@ void DrawBatches(RendererState& s, const std::vector<DrawBatch>& batches) {
     const auto& items = s.queue.items();
     for (const DrawBatch& batch : batches) {
         s.instances.clear();
-        for (int i = batch.first; i < batch.first + batch.count; ++i)
+        for (int i = batch.first; i < batch.first + batch.count; ++i) {
             AppendInstance(s.instances, items[i]);
+            s.stats.trianglesByLayer[static_cast<std::size_t>(items[i].layer) %
+                                     s.stats.trianglesByLayer.size()] +=
+                static_cast<int>(batch.indexCount / 3);
+        }
         const Material& material = *batch.material;
         GlProgram* program = UseMesh(s, material.shader);
         if (!program) continue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 namespace engine {
 
 /// What the last rendered frame cost.
@@ -11,6 +13,8 @@ struct RenderStats {
     int meshesCulled = 0;
     int particles = 0;
     int shadows = 0;
+    /// Mesh triangles drawn per layer of their objects (water, platforms, characters, ...).
+    std::array<int, 32> trianglesByLayer{};
     /// Share of the window's width and height the scene was drawn at.
     float scale = 1.f;
     /// Whether the picture is one drawn earlier and kept while the scene is held (HoldScene).
