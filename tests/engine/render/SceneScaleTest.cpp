@@ -11,8 +11,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/GameProcess.h"
+#include "tests/engine/render/OffscreenWindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +25,11 @@ using engine::Color;
 using engine::RenderScaleSetting;
 using engine::SceneRenderer;
 
-class SceneScaleTest : public testsupport::EngineTest {
+class SceneScaleTest : public rendertest::OffscreenWindowTest {
 protected:
+    SceneScaleTest() : OffscreenWindowTest(100, "floatfall-scene-scale") {}
     void SetUp() override {
-        EngineTest::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::Application::SetHeadless(false);
-        engine::WindowDesc desc;
-        desc.width = desc.height = 100;
-        desc.vsync = false;
-        window = engine::Window::Create(desc);
+        OffscreenWindowTest::SetUp();
         if (!window) return;
         auto* camera = engine::GameObject::Create("Camera")->AddComponent<engine::Camera>();
         camera->clearFlags = engine::CameraClearFlags::SolidColor;
@@ -49,27 +43,12 @@ protected:
     }
     void TearDown() override {
         engine::RenderScale::Set(RenderScaleSetting{});
-        if (window) {
-            SceneRenderer::ReleaseGpu();
-            engine::Window::Destroy();
-        }
-        engine::Application::SetHeadless(true);
-        EngineTest::TearDown();
-    }
-    testsupport::Picture Draw(const std::string& name) {
-        const std::filesystem::path png = scratch.path() / (name + ".png");
-        engine::Screenshot::CaptureAtSwap(png.string());
-        Frames(1);
-        testsupport::Picture picture;
-        EXPECT_TRUE(testsupport::LoadPicture(png, picture)) << name;
-        return picture;
+        OffscreenWindowTest::TearDown();
     }
     static bool Red(const testsupport::Rgb& c) { return c.r > 200 && c.b < 50; }
     static bool Blue(const testsupport::Rgb& c) { return c.b > 200 && c.r < 50; }
 
-    engine::Window* window = nullptr;
     engine::GameObject* box = nullptr;
-    testsupport::ScratchDirectory scratch{"floatfall-scene-scale"};
 };
 
 TEST_F(SceneScaleTest, ASmallerSceneStillFillsTheWholeWindowWithEverythingInItsPlace) {
