@@ -92,6 +92,7 @@ private:
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
     bool holdFrameRate_ = true;
+    bool vsync_ = false;
     std::vector<std::function<void()>> beforeSwap_;
     void* lastFrameFence_ = nullptr; // GLsync of the frame before this one
 };
