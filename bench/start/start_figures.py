@@ -304,7 +304,8 @@ def main():
                     folder = arena_data(c.base[0], os.path.join(data, f"{arena}-{id(c)}"), level)
                     argv = cores + [c.base[0], "--data-dir", folder, "--match", "--screenshot", shot]
                     rates[id(c)] = [rate(pair, counts) for pair in
-                                    [[run(argv + ["--frames", str(n)], xvfb) for n in counts] for _ in range(runs)]]
+                                    [[run(argv + ["--frames", str(n)], xvfb) for n in counts]
+                                     for _ in range(max(1, runs // 2))]]
                 row(f"rendered match {arena}, {name} (Xvfb)", rates, "frames/s",
                     f"{' '.join(cores)} floatfall --match --frames {counts[1]} --screenshot F, level {level}", matches)
         for c in matches:
