@@ -13,7 +13,9 @@ namespace engine {
 namespace {
 
 struct LiveScale {
-    RenderScaleSetting setting;
+    // Tools and tests that open a window draw at the window's size unless they ask otherwise; the
+    // game's runner sets the player's setting.
+    RenderScaleSetting setting{false, RenderScaleSetting::Highest};
     DynamicResolution controller;
 };
 

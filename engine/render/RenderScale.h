@@ -53,8 +53,8 @@ private:
     std::vector<double> window_;
 };
 
-/// The run's scale setting and, when it is automatic, its controller. The window feeds it every
-/// frame's busy time; the scene renderer reads the scale to draw at.
+/// The run's scale setting (1.0 until a run sets one) and, when it is automatic, its controller. The window
+/// feeds it every frame's busy time; the scene renderer reads the scale to draw at.
 class RenderScale {
 public:
     static void Set(const RenderScaleSetting& setting);

@@ -42,7 +42,7 @@ protected:
             std::make_shared<engine::Material>("Box", Color(1.f, 0.f, 0.f, 1.f), engine::ShaderKind::Unlit)};
     }
     void TearDown() override {
-        engine::RenderScale::Set(RenderScaleSetting{});
+        engine::RenderScale::Set(RenderScaleSetting{false, 1.f});
         OffscreenWindowTest::TearDown();
     }
     static bool Red(const testsupport::Rgb& c) { return c.r > 200 && c.b < 50; }
