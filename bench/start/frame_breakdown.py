@@ -3,13 +3,15 @@
 under Xvfb: perf's CPU-clock samples of one run per scene grouped by thread (the game's, the software
 rasteriser's) and by what ran (the JIT-compiled shaders, the rest of the GL driver, the game and
 engine, the kernel), in ms per frame; then what the last frame drew (draw calls, triangles per layer
-of the objects: water, platforms, characters, hazards, pieces; particles and blob shadows), and the
-frame rate with the 3D scene at full and at the lowest scale, whose difference is the scene's pixel
-work (its fragment shading and rasterising).
+of the objects: water, platforms, characters, hazards, pieces; particles and blob shadows), and what
+each part of the picture costs in wall time: the frame without it (each shader variant, the sky, the
+blob shadows, the particles, the user interface) and with the 3D scene at its lowest scale (the
+scene's pixel work: fragment shading and rasterising).
 
 CPU time, not wall time, so the figure holds on a machine shared with other work. The frames
 include the start-up and the first frame's shader compilation. Needs perf (linux-perf).
-Usage: frame_breakdown.py BUILD_DIR [--scene demo|home|match]... [--level N] [--frames N] [--cores 0,1]
+Usage: frame_breakdown.py BUILD_DIR [--scene demo|home|match]... [--level N] [--frames N] [--runs N]
+[--cores 0,1]
 """
 import argparse
 import collections
@@ -23,6 +25,9 @@ import tempfile
 from start_figures import arena_data, start_xvfb
 
 SAMPLES_PER_SECOND = 997
+# What the game can leave out of its picture (engine/render/RenderOmissions.h): the mesh shader's
+# variants, the sky, the blob shadows, the particles and the user interface.
+PARTS = ("lit", "unlit", "water", "sky", "shadows", "particles", "ui")
 OUR_LIBRARIES = ("libengine_", "libframework_", "libmatch_", "libscreens_", "libads_", "floatfall")
 
 
@@ -79,16 +84,25 @@ def breakdown(args, scene, env, data):
     print_groups(scene, report, args)
     for line in last_frame(profiled.stdout + profiled.stderr):
         print(f"  {line}")
-    scales = {}
-    for scale in ("1", "0.6"):
-        run = subprocess.run(pinned + scene_command(game, scene, data, args.level) +
-                             ["--frames", str(args.frames), "--screenshot", shot, "--render-scale", scale],
-                             env=env, check=True, capture_output=True, text=True)
-        scales[scale] = rendered_rate(run.stdout + run.stderr)
-    full, low = 1000.0 / scales["1"], 1000.0 / scales["0.6"]
-    print(f"  scene at scale 1: {scales['1']:.1f} frames/s, at 0.6: {scales['0.6']:.1f} frames/s: "
-          f"{full - low:.2f} ms of its {full:.2f} ms a frame go with the 64 % of the scene's pixels that 0.6 "
-          "leaves out")
+    # The same frames again without one part of the picture at a time (FLOATFALL_RENDER_OMIT) and
+    # with the scene at its lowest scale: what the frame saves is what that part costs.
+    # The fastest of a few runs: what another program on the machine took away is not the game's.
+    def rate_of(extra, omit):
+        run_env = dict(env, FLOATFALL_RENDER_OMIT=omit) if omit else env
+        rates = []
+        for _ in range(args.runs):
+            run = subprocess.run(pinned + scene_command(game, scene, data, args.level) +
+                                 ["--frames", str(args.frames), "--screenshot", shot] + extra,
+                                 env=run_env, check=True, capture_output=True, text=True)
+            rates.append(rendered_rate(run.stdout + run.stderr))
+        return max(rates)
+
+    full = 1000.0 / rate_of(["--render-scale", "1"], None)
+    print(f"  frame at scale 1 {full:6.2f} ms (wall, {1000.0 / full:.1f} frames/s); what each part costs:")
+    variants = [("scene at 0.6 (its pixel work)", ["--render-scale", "0.6"], None)]
+    variants += [(f"{part}", ["--render-scale", "1"], part) for part in PARTS]
+    for label, extra, omit in variants:
+        print(f"    {label:32} {full - 1000.0 / rate_of(extra, omit):6.2f} ms")
 
 
 def main():
@@ -98,6 +112,7 @@ def main():
                         help="the scenes to profile (all three when none is named)")
     parser.add_argument("--level", type=int, default=5, help="the stored level counter of the match (its arena)")
     parser.add_argument("--frames", type=int, default=600)
+    parser.add_argument("--runs", type=int, default=3, help="runs of each variant, the fastest counts")
     parser.add_argument("--cores", default="0,1", help="the two cores the game runs on (taskset -c)")
     args = parser.parse_args()
     if not shutil.which("perf"):

@@ -13,6 +13,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
+#include "engine/render/RenderOmissions.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/RenderScale.h"
 #include "engine/render/RenderSettings.h"
@@ -97,6 +98,12 @@ std::string WithDefines(const char* source, const std::string& defines) {
     std::string text(source);
     text.insert(text.find('\n') + 1, defines);
     return text;
+}
+
+/// The kind's name for RenderOmissions.
+const char* KindName(ShaderKind kind) {
+    if (kind == ShaderKind::Unlit) return "unlit";
+    return kind == ShaderKind::Water ? "water" : "lit";
 }
 
 int MeshKindIndex(ShaderKind kind) {
@@ -200,7 +207,7 @@ bool EnsureGpu(RendererState& s) {
 
 void DrawSky(RendererState& s, const Camera& camera, const Matrix4& view, const Matrix4& projection) {
     const Material* sky = RenderSettings::skybox.get();
-    if (!sky) return;
+    if (!sky || RenderOmissions::Omits("sky")) return;
     // Drawn after the opaque meshes at the far plane, so only the pixels they left empty (depth
     // still cleared to 1) run the sky's shader.
     glDisable(GL_CULL_FACE);
@@ -239,6 +246,7 @@ void DrawBatches(RendererState& s, const std::vector<DrawBatch>& batches) {
                 static_cast<int>(batch.indexCount / 3);
         }
         const Material& material = *batch.material;
+        if (RenderOmissions::Omits(KindName(material.shader))) continue;
         GlProgram* program = UseMesh(s, material.shader);
         if (!program) continue;
         if (material.shader == ShaderKind::Water) {
@@ -290,6 +298,7 @@ void FlushSprites(RendererState& s, float softness) {
 
 void DrawShadows(RendererState& s, const Camera& camera) {
     s.sprites.clear();
+    if (RenderOmissions::Omits("shadows")) return;
     for (const BlobShadow* shadow : RenderWorld::blobShadows()) {
         if (!camera.DrawsLayer(shadow->gameObject().layer())) continue;
         BlobShadow::Placement placement;
@@ -307,6 +316,7 @@ void DrawShadows(RendererState& s, const Camera& camera) {
 
 void DrawParticles(RendererState& s, const Camera& camera, const Matrix4& view) {
     s.effects.clear();
+    if (RenderOmissions::Omits("particles")) return;
     for (ParticleSystemRenderer* renderer : RenderWorld::particleRenderers()) {
         const ParticleSystem* system = renderer->particleSystem();
         if (!system || system->particleCount() == 0 || !camera.DrawsLayer(renderer->gameObject().layer()))

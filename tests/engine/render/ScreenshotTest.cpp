@@ -156,3 +156,21 @@ TEST_F(ScreenshotTest, AWindowedRunTakesItsSceneScaleFromTheSettingsFileUnlessTo
         EXPECT_NE(run.output.find(c.problem), std::string::npos) << run.output;
     }
 }
+
+TEST_F(ScreenshotTest, AProfilingRunLeavesOutTheNamedPartsOfThePictureOnly) {
+    const fs::path png = dir / "omitted.png";
+    const testsupport::GameRun run = testsupport::RunProgram(
+        "/usr/bin/env",
+        "FLOATFALL_RENDER_OMIT=particles,lighting '" + testsupport::BuildOutput("app/floatfall").string() +
+            "' --demo --frames 10 --data-dir '" + (dir / "data").string() +
+            "' --render-scale 1 --screenshot '" + png.string() + "'",
+        testsupport::Display::Offscreen);
+    if (testsupport::LacksOpenGl(run)) GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("FLOATFALL_RENDER_OMIT: no part \"lighting\""), std::string::npos)
+        << run.output;
+    Picture shot;
+    ASSERT_TRUE(testsupport::LoadPicture(png, shot));
+    EXPECT_EQ(shot.Count(380, 300, 540, 480, IsParticle), 0) << "the burst was drawn";
+    EXPECT_GT(shot.At(270, 480).r, 170) << "the red box went too";
+}
