@@ -238,6 +238,8 @@ void AppendInstance(std::vector<float>& out, const DrawItem& item) {
 void DrawBatches(RendererState& s, const std::vector<DrawBatch>& batches) {
     const auto& items = s.queue.items();
     for (const DrawBatch& batch : batches) {
+        const Material& material = *batch.material;
+        if (RenderOmissions::Omits(KindName(material.shader))) continue;
         s.instances.clear();
         for (int i = batch.first; i < batch.first + batch.count; ++i) {
             AppendInstance(s.instances, items[i]);
@@ -245,8 +247,6 @@ void DrawBatches(RendererState& s, const std::vector<DrawBatch>& batches) {
                                      s.stats.trianglesByLayer.size()] +=
                 static_cast<int>(batch.indexCount / 3);
         }
-        const Material& material = *batch.material;
-        if (RenderOmissions::Omits(KindName(material.shader))) continue;
         GlProgram* program = UseMesh(s, material.shader);
         if (!program) continue;
         if (material.shader == ShaderKind::Water) {
