@@ -70,8 +70,8 @@ void main() {
         vec2 slope = uWaveHeight * 0.5 * vec2(cos(a) * 0.55, -sin(b) * 0.43);
         normal = normalize(vec3(-slope.x, 1.0, -slope.y));
         // The swells and the bands' sideways sway change over metres, not pixels: worked out per
-        // vertex of the grid and interpolated, they spare each pixel of the sea two sines and the
-        // normal's length. Only the bands' fast phase stays per pixel.
+        // vertex of the grid and interpolated, they spare each pixel of the sea a sine and its
+        // light (the normal's length and a dot product). Only the bands' fast phase stays per pixel.
         vBandPhase = world.z * 1.3 + sin(world.x * 0.35) * 1.5;
         vDiffuse = max(dot(normal, -uLightDirection), 0.0);
     }
