@@ -10,17 +10,48 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace floatfall {
 
 namespace {
+
+/// The command line's scale, else the render settings file's; a wrong entry is reported and drawing
+/// follows the frame time.
+engine::RenderScaleSetting ChooseRenderScale(const WindowedOptions& options) {
+    if (options.renderScale) return *options.renderScale;
+    const auto loaded =
+        engine::RenderScaleSetting::Load(engine::Application::contentDirectory() + "/settings/Render.json");
+    for (const std::string& problem : loaded.Errors())
+        engine::Log::Error(problem);
+    return loaded.ok() ? loaded.value : engine::RenderScaleSetting{};
+}
+
+/// "Water 28800, Platform 3120, ..." for the layers that drew anything, largest first.
+std::string TrianglesByLayer(const engine::RenderStats& drawn) {
+    std::vector<std::pair<int, int>> layers;
+    for (int layer = 0; layer < static_cast<int>(drawn.trianglesByLayer.size()); ++layer)
+        if (const int triangles = drawn.trianglesByLayer[static_cast<std::size_t>(layer)]; triangles > 0)
+            layers.emplace_back(triangles, layer);
+    std::sort(layers.rbegin(), layers.rend());
+    const auto& names = engine::PhysicsSettings::Get().layerNames;
+    std::string text;
+    for (const auto& [triangles, layer] : layers) {
+        const std::string& name = names[static_cast<std::size_t>(layer)];
+        text += (text.empty() ? "" : ", ") + (name.empty() ? std::to_string(layer) : name) + " " +
+                std::to_string(triangles);
+    }
+    return text;
+}
 
 /// Screenshots on a machine without a display get a real GL context with no X server.
 void ChooseVideoDriver(const WindowedOptions& options) {
@@ -44,6 +75,7 @@ int RunWindowed(const WindowedOptions& options) {
     engine::WindowDesc desc;
     // A screenshot run draws as fast as it can; its time is fixed per frame anyway.
     desc.vsync = !capturing;
+    desc.holdFrameRate = !capturing;
     desc.width = options.width;
     desc.height = options.height;
     engine::Window* window = engine::Window::Create(desc);
@@ -62,8 +94,7 @@ int RunWindowed(const WindowedOptions& options) {
         engine::Window::Destroy();
         return 1;
     }
-    const int savedFrameRate = engine::Application::targetFrameRate();
-    if (capturing) engine::Application::SetTargetFrameRate(-1);
+    engine::RenderScale::Set(ChooseRenderScale(options));
 
     const int startScene = options.preview.empty() ? RegisterStartScenes(options.demo, options.match) : 0;
     if (!options.preview.empty()) RegisterPreviewScene(options.preview);
@@ -93,16 +124,18 @@ int RunWindowed(const WindowedOptions& options) {
     const engine::RenderStats& drawn = engine::SceneRenderer::lastFrame();
     engine::Log::Info("rendered {} frames in {:.2f} s ({:.1f} frames/s after the first, {}x{}, {}); last "
                       "frame {} draw calls, "
-                      "{} triangles, {} meshes, {} particles",
+                      "{} triangles, {} meshes, {} particles, scene scale {:.2f} ({})",
                       rendered, seconds, rendered > 1 && steady > 0 ? (rendered - 1) / steady : 0.0,
                       window->drawableWidth(), window->drawableHeight(), window->videoDriver(),
-                      drawn.drawCalls, drawn.triangles, drawn.meshesDrawn, drawn.particles);
+                      drawn.drawCalls, drawn.triangles, drawn.meshesDrawn, drawn.particles, drawn.scale,
+                      engine::RenderScale::setting().Text());
+    engine::Log::Info("last frame's triangles by layer: {}; {} blob shadows{}", TrianglesByLayer(drawn),
+                      drawn.shadows, drawn.held ? "; the scene held still" : "");
 
     engine::Engine::SendApplicationQuit();
     engine::Engine::Reset();
     engine::AudioSystem::Shutdown();
     engine::Window::Destroy();
-    engine::Application::SetTargetFrameRate(savedFrameRate);
     if (capturing && !screenshotWritten) {
         engine::Log::Error("screenshot {} was not written", options.screenshot);
         return 1;

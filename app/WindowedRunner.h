@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/render/RenderScale.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace floatfall {
@@ -24,6 +27,8 @@ struct WindowedOptions {
     /// Seconds of game time per frame in screenshot runs, which do not follow the wall clock so
     /// that the same frames give the same picture.
     float frameSeconds = 1.f / 60.f;
+    /// The 3D scene's scale; without one, the settings file's (automatic when it names none).
+    std::optional<engine::RenderScaleSetting> renderScale;
 };
 
 /// Opens the game window and runs the frame loop; returns the exit code (1 when the window, its

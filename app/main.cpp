@@ -69,6 +69,12 @@ int main(int argc, char** argv) {
     cli.add_option("--window", windowSize, "Windowed: the window's size in screen points, e.g. 720x1280")
         ->check(floatfall::WindowSize())
         ->excludes(headless);
+    std::string renderScale;
+    cli.add_option("--render-scale", renderScale,
+                   "Windowed: the 3D scene's resolution against the window's, auto (from the frame time, "
+                   "the default) or 0.6 to 1.0; the settings file's renderScale otherwise")
+        ->check(floatfall::RenderScaleText())
+        ->excludes(headless);
     bool dumpPrefs = false;
     cli.add_flag("--dump-prefs", dumpPrefs, "Print the preference store as one JSON object and exit");
     bool checkContent = false;
@@ -103,6 +109,7 @@ int main(int argc, char** argv) {
         windowed.demo = options.demo;
         windowed.match = options.match;
         windowed.preview = preview;
+        if (!renderScale.empty()) windowed.renderScale = engine::RenderScaleSetting::Parse(renderScale);
         if (!windowSize.empty()) floatfall::ParseWindowSize(windowSize, windowed.width, windowed.height);
         const int code = floatfall::RunWindowed(windowed);
         floatfall::StopOutsideServices();

@@ -4,6 +4,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/render/ImGuiLayer.h"
+#include "engine/render/RenderOmissions.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -91,7 +92,7 @@ public:
     void Render() override {
         ImGuiLayer::EnsureContext();
         UiRenderer::Build(lastFrame);
-        if (ImGuiLayer::frameOpen()) Submit(lastFrame);
+        if (ImGuiLayer::frameOpen() && !RenderOmissions::Omits("ui")) Submit(lastFrame);
     }
     void OnReset() override { lastFrame.Clear(); }
 

@@ -36,6 +36,7 @@ void FadeTo(engine::Image& image, float alpha) {
 } // namespace
 
 void MonoFrame::OnEnable() {
+    closing_ = false;
     if (engine::GameObject* panel = mainC.get()) {
         // A close still running (the frame was paused mid-close) is kept: it dismisses the frame
         // when it ends, while this newer tween is the one that shows.
@@ -86,7 +87,14 @@ void MonoFrame::SetListener(IFrameListener* listener) {
     listenerIsObject_ = object != nullptr;
 }
 
+bool MonoFrame::BackdropCoversScene() const {
+    const engine::Image* fade = fadeC.get();
+    return !closing_ && isActiveAndEnabled() && fade && fade->isActiveAndEnabled() &&
+           fade->color.a >= BackdropAlpha;
+}
+
 void MonoFrame::OnCloseButtonClicked() {
+    closing_ = true;
     if (engine::Image* fade = fadeC.get()) FadeTo(*fade, 0.f);
     engine::GameObject* panel = mainC.get();
     if (!panel) {

@@ -46,8 +46,11 @@ public:
     /// The animated close: shrinks the panel and fades the backdrop out over 0.2 s, then Dismiss.
     /// The frame stays on the stack until then.
     virtual void OnCloseButtonClicked();
+    /// Whether the frame shows and its backdrop has faded all the way in (and is not fading out).
+    bool BackdropCoversScene() const;
 
 private:
+    bool closing_ = false;
     IFrameListener* listener_ = nullptr;
     // A listener that is an engine object (the frame stack) is also held by handle, so that a
     // destroyed one reads as none instead of dangling.
