@@ -13,7 +13,7 @@ namespace {
 
 bool Live(const Component& c) {
     if (c.destroying()) return false;
-    return !dynamic_cast<const Behaviour*>(&c) || c.isActiveAndEnabled();
+    return !ComponentCast<Behaviour>(&c) || c.isActiveAndEnabled();
 }
 
 /// One object of the tree with its layout parts, found once per pass: looking components up is
@@ -39,15 +39,15 @@ void Collect(GameObject& object, Pass& pass) {
     node.object = &object;
     for (const auto& c : object.components()) {
         Component* component = c.get();
-        if (auto* rect = dynamic_cast<RectTransform*>(component)) {
+        if (auto* rect = ComponentCast<RectTransform>(component)) {
             if (!component->destroying()) node.rect = rect;
             continue;
         }
         if (!Live(*component)) continue;
-        if (auto* e = dynamic_cast<ILayoutElement*>(component)) node.elements.push_back(e);
-        if (auto* self = dynamic_cast<ILayoutSelfController*>(component))
+        if (auto* e = ComponentCast<ILayoutElement>(component)) node.elements.push_back(e);
+        if (auto* self = ComponentCast<ILayoutSelfController>(component))
             node.selfControllers.push_back(self);
-        else if (auto* controller = dynamic_cast<ILayoutController*>(component))
+        else if (auto* controller = ComponentCast<ILayoutController>(component))
             node.controllers.push_back(controller);
     }
     pass.index[&object] = pass.nodes.size();
