@@ -75,6 +75,7 @@ void TextMesh3D::PopulateAll(UiDrawList& list) {
     std::stable_sort(items.begin(), items.end(),
                      [](const Item& a, const Item& b) { return a.distance > b.distance; });
     list.SetState(Font::atlasTexture(), nullptr);
+    static std::vector<GlyphQuadCorners> glyphs; // the user interface is built on the main thread only
     for (const Item& item : items) {
         TextMesh3D& label = *item.label;
         TextSettings s;
@@ -86,14 +87,24 @@ void TextMesh3D::PopulateAll(UiDrawList& list) {
         s.color = label.color;
         const TextLayoutResult layout = LayoutText(label.text, s, Rect{item.at.x, item.at.y, 0.f, 0.f});
         const Matrix4 identity(1.f);
+        const Vector2 outlineOffsets[] = {Vector2(-1.f, 0.f), Vector2(1.f, 0.f), Vector2(0.f, -1.f),
+                                          Vector2(0.f, 1.f)};
+        const float d = std::max(1.f, s.fontSize / 24.f);
+        // Plain text in one visible colour: the outline is the same glyphs in the outline colour.
+        if (label.outlineColor.a > 0.f && !label.richText && label.color.a > 0.f) {
+            PrepareGlyphs(layout, 1.f, Color(1.f), false, false, glyphs);
+            for (const Vector2 o : outlineOffsets)
+                EmitGlyphs(list, glyphs, identity, Color(1.f), o * d, &label.outlineColor);
+            EmitGlyphs(list, glyphs, identity, Color(1.f));
+            continue;
+        }
         if (label.outlineColor.a > 0.f) {
-            const float d = std::max(1.f, s.fontSize / 24.f);
             TextSettings outline = s;
             outline.color = label.outlineColor;
             const TextLayoutResult shadow =
                 LayoutText(label.text, outline, Rect{item.at.x, item.at.y, 0.f, 0.f});
-            for (const Vector2 o : {Vector2(-d, 0.f), Vector2(d, 0.f), Vector2(0.f, -d), Vector2(0.f, d)})
-                AddGlyphs(list, shadow, identity, 1.f, Color(1.f), false, false, o);
+            for (const Vector2 o : outlineOffsets)
+                AddGlyphs(list, shadow, identity, 1.f, Color(1.f), false, false, o * d);
         }
         AddGlyphs(list, layout, identity, 1.f, Color(1.f), false, false);
     }

@@ -1,5 +1,6 @@
 #include "engine/ui/UiRenderer.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -91,7 +92,8 @@ public:
     void Render() override {
         ImGuiLayer::EnsureContext();
         UiRenderer::Build(lastFrame);
-        if (ImGuiLayer::frameOpen()) Submit(lastFrame);
+        // Headless, nothing draws ImGui's lists: the geometry stays in lastFrame for inspection.
+        if (ImGuiLayer::frameOpen() && !Application::isHeadless()) Submit(lastFrame);
     }
     void OnReset() override { lastFrame.Clear(); }
 
