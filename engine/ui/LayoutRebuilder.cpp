@@ -91,6 +91,7 @@ void LayoutRebuilder::Rebuild(RectTransform& root) {
             c->SetLayoutVertical();
     }
     current = outer;
+    const RectTransform::SteadyScope steady;
     for (Node& n : nodes)
         if (n.rect) n.rect->SyncSelf();
 }

@@ -119,6 +119,7 @@ void UiRenderer::Build(UiDrawList& list) {
     list.Clear();
     TextMesh3D::PopulateAll(list);
     Canvas::ForceUpdateCanvases();
+    const RectTransform::SteadyScope steady;
     for (const UiLayer& layer : CollectUi())
         for (const UiElement& e : layer.elements) {
             if (!e.draws) continue;
