@@ -209,8 +209,10 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
     if (!kept_.valid || cfg.cs != grid.cs || cfg.ch != grid.ch || cfg.walkableClimb != kept_.walkableClimb ||
         cfg.walkableHeight != kept_.walkableHeight)
         return false;
+    // The same cells: a grid that moved puts every voxel elsewhere. One that only shrank at its far
+    // side leaves empty columns behind, which change nothing but the tile's stated bounds.
     for (int k = 0; k < 3; ++k)
-        if (cfg.bmin[k] < grid.bmin[k] || cfg.bmax[k] > grid.bmax[k]) return false;
+        if (cfg.bmin[k] != grid.bmin[k] || cfg.bmax[k] > grid.bmax[k]) return false;
     spanCache_.Update(grid, vertices, triangles_, areas_);
     // Only pieces of the kept build, in its order: the rest of them vanished.
     const std::vector<NavMeshSpanCache::Group*>& now = spanCache_.groups();
@@ -339,26 +341,14 @@ void NavMeshBuilder::Forget() {
 
 bool NavMeshBuilder::BuildCompact(rcContext& ctx, const rcConfig& cfg, const NavMeshGrid& grid,
                                   const std::vector<Vector3>& vertices, rcCompactHeightfield& compact) {
+    // The pieces are only told apart here; each is rasterised alone when a rebuild needs to know
+    // its voxels.
     spanCache_.Update(grid, vertices, triangles_, areas_);
-    // Each piece on its own first, so that a rebuild knows its voxels; the pieces' voxels join
-    // in triangle order, as rasterising everything into one field adds them.
-    Heightfield pieces(rcAllocHeightfield());
     Heightfield solid(rcAllocHeightfield());
-    bool rasterised =
-        pieces && solid &&
-        rcCreateHeightfield(&ctx, *pieces, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) &&
-        rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
-    for (NavMeshSpanCache::Group* group : spanCache_.groups()) {
-        if (!rasterised) break;
-        if (!group->rasterised) {
-            rasterised = spanCache_.Rasterise(ctx, *group, *pieces, solid.get());
-            continue;
-        }
-        for (const NavMeshSpanCache::Span& span : group->spans)
-            rasterised = rasterised && rcAddSpan(&ctx, *solid, span.x, span.z, span.smin, span.smax,
-                                                 span.area, cfg.walkableClimb);
-    }
-    if (!rasterised) {
+    if (!solid ||
+        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) ||
+        !rcRasterizeTriangles(&ctx, &vertices.front().x, static_cast<int>(vertices.size()), triangles_.data(),
+                              areas_.data(), static_cast<int>(areas_.size()), *solid, cfg.walkableClimb)) {
         if (error_.empty()) error_ = "rasterising the geometry failed";
         return false;
     }

@@ -25,11 +25,11 @@ struct NavMeshTileData {
 };
 
 /// Turns world-space triangles into Detour tile data with Recast: one tile for everything.
-/// Scratch memory, triangle lists, each collider's voxels and the last build's voxel field are
-/// kept from build to build: when the geometry only lost pieces (a platform sank), the kept field
-/// loses their voxel columns and the build goes on from there, which gives the mesh a build from
-/// nothing would on that grid. Engine-internal; game code builds through NavMeshSurface or
-/// NavMesh::BuildNavMesh.
+/// Scratch memory, triangle lists and the last build's voxel field are kept from build to build:
+/// when the geometry only lost pieces (a platform sank) and its voxel grid starts where it did,
+/// the kept field loses the columns only those pieces filled and the build goes on from there,
+/// skipping the voxelising and filtering, and gives the polygons a build from nothing gives.
+/// Engine-internal; game code builds through NavMeshSurface or NavMesh::BuildNavMesh.
 class NavMeshBuilder {
 public:
     /// Builds from `vertices` and `indices` (three per triangle; faces wound counter-clockwise seen

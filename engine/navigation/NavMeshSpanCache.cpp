@@ -105,7 +105,7 @@ void NavMeshSpanCache::Update(const NavMeshGrid& grid, const std::vector<Vector3
     }
 }
 
-bool NavMeshSpanCache::Rasterise(rcContext& ctx, Group& group, rcHeightfield& scratch, rcHeightfield* into) {
+bool NavMeshSpanCache::Rasterise(rcContext& ctx, Group& group, rcHeightfield& scratch) {
     if (group.rasterised) return true;
     // The group's own corners: the very triangles it was made of, in their order.
     const int count = static_cast<int>(group.areas.size());
@@ -127,19 +127,9 @@ bool NavMeshSpanCache::Rasterise(rcContext& ctx, Group& group, rcHeightfield& sc
                                        static_cast<std::uint16_t>(s->smin),
                                        static_cast<std::uint16_t>(s->smax),
                                        static_cast<std::uint8_t>(s->area)});
-            if (into && !into->spans[x + z * grid_.width]) {
-                into->spans[x + z * grid_.width] = column; // the spans stay in the scratch field's pools
-            } else {
-                if (into)
-                    for (rcSpan* s = column; s; s = s->next)
-                        if (!rcAddSpan(&ctx, *into, x, z, static_cast<unsigned short>(s->smin),
-                                       static_cast<unsigned short>(s->smax),
-                                       static_cast<unsigned char>(s->area), grid_.climb))
-                            return false;
-                // Back to the heightfield's free list, as Recast frees spans itself.
-                last->next = scratch.freelist;
-                scratch.freelist = column;
-            }
+            // Back to the heightfield's free list, as Recast frees spans itself.
+            last->next = scratch.freelist;
+            scratch.freelist = column;
             column = nullptr;
         }
     group.rasterised = true;

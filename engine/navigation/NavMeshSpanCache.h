@@ -58,9 +58,8 @@ public:
     /// A group of this or the last build by id; null when there is none.
     Group* Find(std::uint64_t id) const;
     /// Rasterises `group` alone, once. `scratch` is an empty heightfield of the grid and is left
-    /// empty. With `into` (a heightfield of the grid that outlives `scratch`), the new spans are
-    /// also added to it, whole columns moved over where it has none yet. False when Recast fails.
-    bool Rasterise(rcContext& ctx, Group& group, rcHeightfield& scratch, rcHeightfield* into = nullptr);
+    /// empty. False when Recast fails.
+    bool Rasterise(rcContext& ctx, Group& group, rcHeightfield& scratch);
     void Clear();
 
 private:

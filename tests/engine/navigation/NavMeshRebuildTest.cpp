@@ -1,6 +1,7 @@
 #include "engine/navigation/NavMeshBuilder.h"
 #include "tests/engine/navigation/ArenaGeometry.h"
 
+#include <DetourNavMesh.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -43,9 +44,17 @@ std::vector<Platform> Deck() {
     return tiles;
 }
 
+/// The same polygons, links, detail and tree. The header's upper bounds may differ: a rebuild on
+/// the kept grid keeps its far side where the first build put it.
 bool SameTile(const NavMeshTileData& a, const NavMeshTileData& b) {
-    return a.size == b.size && a.polygonCount == b.polygonCount &&
-           std::memcmp(a.data.get(), b.data.get(), static_cast<std::size_t>(a.size)) == 0;
+    if (a.size != b.size || a.polygonCount != b.polygonCount) return false;
+    const auto* ha = reinterpret_cast<const dtMeshHeader*>(a.data.get());
+    const auto* hb = reinterpret_cast<const dtMeshHeader*>(b.data.get());
+    const std::size_t header = sizeof(dtMeshHeader);
+    return ha->vertCount == hb->vertCount && ha->detailTriCount == hb->detailTriCount &&
+           std::memcmp(ha->bmin, hb->bmin, sizeof ha->bmin) == 0 &&
+           std::memcmp(a.data.get() + header, b.data.get() + header,
+                       static_cast<std::size_t>(a.size) - header) == 0;
 }
 
 } // namespace
@@ -64,6 +73,8 @@ TEST(NavMeshRebuildTest, ARebuildFromTheKeptVoxelsGivesTheMeshOfABuildFromNothin
     } cases[] = {
         {"ring platform with corner neighbours", navigationtest::RingArena(), {3}, true},
         {"two ring platforms", navigationtest::RingArena(), {1, 5}, true},
+        {"the platform at the far side", navigationtest::RingArena(), {2}, true},
+        {"the platform the grid starts at", navigationtest::RingArena(), {6}, false},
         {"deck tile sharing its edges", Deck(), {1}, true},
         {"deck corner", Deck(), {0}, true},
         {"roof over a floor", stacked, {9}, false},
