@@ -185,15 +185,19 @@ static_assert(sizeof(rcCompactCell) == sizeof(std::uint32_t) &&
                   sizeof(rcCompactSpan) == sizeof(std::uint64_t),
               "the kept field copies Recast's cells and spans as they are");
 
+void NavMeshBuilder::KeepGroups() {
+    kept_.groups.clear();
+    for (const NavMeshSpanCache::Group* group : spanCache_.groups())
+        kept_.groups.push_back(group->id);
+}
+
 void NavMeshBuilder::Keep(const rcCompactHeightfield& compact, const NavMeshGrid& grid, const rcConfig& cfg) {
     kept_.valid = true;
     kept_.grid = grid;
     kept_.walkableHeight = cfg.walkableHeight;
     kept_.walkableClimb = cfg.walkableClimb;
     rcVcopy(kept_.compactBmax, compact.bmax);
-    kept_.groups.clear();
-    for (const NavMeshSpanCache::Group* group : spanCache_.groups())
-        kept_.groups.push_back(group->id);
+    KeepGroups();
     const std::size_t cells = static_cast<std::size_t>(compact.width) * compact.height;
     kept_.spanCount = compact.spanCount;
     kept_.cells.resize(cells);
@@ -435,7 +439,7 @@ bool NavMeshBuilder::Build(const std::vector<Vector3>& vertices, const std::vect
         }
         Keep(*compact, grid, cfg);
     } else {
-        Keep(*compact, kept_.grid, cfg);
+        KeepGroups(); // the kept field already is this build's; only who made it changed
     }
     // Monotone partitioning: no distance field, and platforms are convex enough not to need it.
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact) ||

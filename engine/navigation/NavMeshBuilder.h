@@ -61,6 +61,7 @@ private:
     bool ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::vector<Vector3>& vertices,
                    rcCompactHeightfield& compact);
     void Keep(const rcCompactHeightfield& compact, const NavMeshGrid& grid, const rcConfig& cfg);
+    void KeepGroups();
 
     /// The compact heightfield of the last build before erosion, and what it was built from.
     struct KeptField {
