@@ -63,6 +63,7 @@ void NavMeshSpanCache::Update(const NavMeshGrid& grid, const std::vector<Vector3
     std::erase_if(groups_, [this](const std::unique_ptr<Group>& g) { return g->lastBuild + 1 < build_; });
     SplitIntoRuns(triangles, static_cast<int>(vertices.size()));
     current_.clear();
+    std::size_t cursor = 0;
     for (const auto& [first, end] : runs_) {
         probe_.corners.clear();
         probe_.areas.assign(areas.begin() + first, areas.begin() + end);
@@ -72,14 +73,18 @@ void NavMeshSpanCache::Update(const NavMeshGrid& grid, const std::vector<Vector3
                 probe_.corners.insert(probe_.corners.end(), {p.x, p.y, p.z});
             }
         const std::uint64_t hash = Hash(probe_.corners, probe_.areas);
-        auto found = std::find_if(groups_.begin(), groups_.end(), [&](const std::unique_ptr<Group>& g) {
-            // The same triangles twice in one build are two groups.
+        // The same triangles twice in one build are two groups.
+        auto same = [&](const std::unique_ptr<Group>& g) {
             return g->lastBuild != build_ && g->hash == hash && g->corners == probe_.corners &&
                    g->areas == probe_.areas;
-        });
+        };
+        // Pieces come in the order of the last build, so the search starts after the last one found.
+        auto found = std::find_if(groups_.begin() + static_cast<std::ptrdiff_t>(cursor), groups_.end(), same);
+        if (found == groups_.end()) found = std::find_if(groups_.begin(), groups_.end(), same);
         if (found != groups_.end()) {
             (*found)->lastBuild = build_;
             current_.push_back(found->get());
+            cursor = static_cast<std::size_t>(found - groups_.begin()) + 1;
             continue;
         }
         auto group = std::make_unique<Group>();
