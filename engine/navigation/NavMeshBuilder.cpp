@@ -277,7 +277,15 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
     auto* spans = reinterpret_cast<rcCompactSpan*>(kept_.spans.data());
     unsigned char* areas = kept_.areas.data();
     // A span nothing makes any more joins no region and nothing reaches it: as if it were gone.
-    auto drop = [&](unsigned int i, int x, int z) {
+    // Only between single-span columns are links surely mutual; where a neighbour column holds
+    // more, it could link elsewhere once this one is gone, and the whole build decides.
+    auto drop = [&](const rcCompactCell& cell, unsigned int i, int x, int z) {
+        if (cell.count != 1) return false;
+        for (int dir = 0; dir < 4; ++dir) {
+            const int nx = x + rcGetDirOffsetX(dir), nz = z + rcGetDirOffsetY(dir);
+            if (nx < 0 || nz < 0 || nx >= width || nz >= grid.height) continue;
+            if (cells[nx + nz * width].count > 1) return false;
+        }
         areas[i] = RC_NULL_AREA;
         for (int dir = 0; dir < 4; ++dir) {
             const int con = rcGetCon(spans[i], dir);
@@ -287,6 +295,7 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
             rcSetCon(spans[neighbour.index + con], (dir + 2) & 0x3, RC_NOT_CONNECTED);
             rcSetCon(spans[i], dir, RC_NOT_CONNECTED);
         }
+        return true;
     };
     for (int column : touchedColumns_) {
         const rcCompactCell& cell = cells[column];
@@ -299,7 +308,7 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
             for (const rcSpan* s = pieces->spans[column]; s; s = s->next) {
                 if (s->area == RC_NULL_AREA) continue;
                 for (; i < end && spans[i].y < s->smax; ++i)
-                    drop(i, x, z);
+                    if (!drop(cell, i, x, z)) return false;
                 const int top = s->next ? static_cast<int>(s->next->smin) : RC_SPAN_MAX_HEIGHT;
                 if (i == end || spans[i].y != s->smax ||
                     spans[i].h !=
@@ -310,7 +319,7 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
             }
         }
         for (; i < end; ++i)
-            drop(i, x, z);
+            if (!drop(cell, i, x, z)) return false;
     }
 
     // The kept field, so changed, is the field of the geometry as it is now.
