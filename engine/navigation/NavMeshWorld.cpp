@@ -134,6 +134,8 @@ bool NavMeshWorld::Build(const std::vector<Vector3>& vertices, const std::vector
 
 void NavMeshWorld::Clear() {
     SwapTile(NavMeshTileData{});
+    // The next mesh is another level's: nothing of this one's voxels carries over.
+    builder_.Forget();
 }
 
 void NavMeshWorld::SwapTile(NavMeshTileData tile) {

@@ -149,6 +149,7 @@ void TextMesh3D::PopulateAll(UiDrawList& list) {
     const std::vector<Placement> placed = Arrange();
     if (placed.empty()) return;
     list.SetState(Font::atlasTexture(), nullptr);
+    static std::vector<GlyphQuadCorners> glyphs; // the user interface is built on the main thread only
     for (const Placement& item : placed) {
         const TextMesh3D& label = *item.label;
         const TextSettings s = SettingsOf(label);
@@ -157,13 +158,23 @@ void TextMesh3D::PopulateAll(UiDrawList& list) {
                          item.rect.y + item.rect.height * VerticalFraction(label.anchor)};
         const TextLayoutResult layout = LayoutText(label.text, s, Rect{at.x, at.y, 0.f, 0.f});
         const Matrix4 identity(1.f);
+        const Vector2 outlineOffsets[] = {Vector2(-1.f, 0.f), Vector2(1.f, 0.f), Vector2(0.f, -1.f),
+                                          Vector2(0.f, 1.f)};
+        const float d = std::max(1.f, s.fontSize / 24.f);
+        // Plain text in one visible colour: the outline is the same glyphs in the outline colour.
+        if (label.outlineColor.a > 0.f && !label.richText && label.color.a > 0.f) {
+            PrepareGlyphs(layout, 1.f, Color(1.f), false, false, glyphs);
+            for (const Vector2 o : outlineOffsets)
+                EmitGlyphs(list, glyphs, identity, Color(1.f), o * d, &label.outlineColor);
+            EmitGlyphs(list, glyphs, identity, Color(1.f));
+            continue;
+        }
         if (label.outlineColor.a > 0.f) {
-            const float d = std::max(1.f, s.fontSize / 24.f);
             TextSettings outline = s;
             outline.color = label.outlineColor;
             const TextLayoutResult shadow = LayoutText(label.text, outline, Rect{at.x, at.y, 0.f, 0.f});
-            for (const Vector2 o : {Vector2(-d, 0.f), Vector2(d, 0.f), Vector2(0.f, -d), Vector2(0.f, d)})
-                AddGlyphs(list, shadow, identity, 1.f, Color(1.f), false, false, o);
+            for (const Vector2 o : outlineOffsets)
+                AddGlyphs(list, shadow, identity, 1.f, Color(1.f), false, false, o * d);
         }
         AddGlyphs(list, layout, identity, 1.f, Color(1.f), false, false);
     }
