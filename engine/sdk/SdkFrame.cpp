@@ -10,6 +10,7 @@
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/AnalyticsService.h"
+#include "engine/sdk/OutsideTape.h"
 #include "engine/sdk/Reachability.h"
 #include "engine/sdk/SdkWorker.h"
 #include "engine/sdk/StartupServices.h"
@@ -21,8 +22,11 @@ namespace {
 class BeginSystem final : public EngineSystem {
 public:
     void BeginFrame() override {
+        OutsideTape::PostFrameEvents();
         SdkWorker::Advance(Time::unscaledTimeAsDouble());
-        if (!AdMediation::Shown()) return;
+        const auto shown = AdMediation::Shown();
+        OutsideTape::NoteShown(shown);
+        if (!shown) return;
         // A full-screen advertisement covers the game: the pointer is its own this frame.
         const AdOverlayLayout layout =
             AdOverlayLayout::For(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()),
@@ -34,6 +38,7 @@ public:
         if (close) AdMediation::CloseShown();
     }
     void OnReset() override {
+        OutsideTape::Stop();
         AdMediation::Reset();
         // The worker's last job may have handed actions over after the engine emptied the queue;
         // they point at the state the reset has just dropped.
