@@ -1,0 +1,65 @@
+#include "app/ReplayChecks.h"
+
+#include "app/MatchView.h"
+
+#include "match/characters/Character.h"
+
+#include "framework/settings/Settings.h"
+
+#include "engine/core/Find.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+
+namespace floatfall {
+
+std::uint32_t CharacterPositionsFingerprint() {
+    std::uint32_t hash = 2166136261u;
+    auto mix = [&hash](std::uint32_t word) {
+        for (int i = 0; i < 4; ++i) {
+            hash ^= (word >> (8 * i)) & 0xffu;
+            hash *= 16777619u;
+        }
+    };
+    static const char* trace = std::getenv("FF_TRACE");
+    for (const Character* c : engine::FindObjectsOfType<Character>(true)) {
+        const engine::Vector3 p = c->gameObject().transform().position();
+        if (trace) fprintf(stderr, "TRACE %lld %s %.9g %.9g %.9g\n", engine::Time::frameCount(), c->gameObject().name().c_str(), p.x, p.y, p.z);
+        mix(std::bit_cast<std::uint32_t>(p.x));
+        mix(std::bit_cast<std::uint32_t>(p.y));
+        mix(std::bit_cast<std::uint32_t>(p.z));
+    }
+    return hash;
+}
+
+MatchLineWatch::MatchLineWatch() : start_(engine::Time::unscaledTimeAsDouble()) {}
+
+double MatchLineWatch::seconds() const {
+    return engine::Time::unscaledTimeAsDouble() - start_;
+}
+
+void MatchLineWatch::Look() {
+    if (taken_ || !watch_.decided()) return;
+    taken_ = true;
+    const MatchFacts facts = ReadMatchFacts();
+    facts_.level = tarvix::common::Settings::CurrentLevel();
+    facts_.arena = facts.arena;
+    facts_.characters = facts.characters;
+    facts_.position = facts.position;
+    facts_.won = watch_.won();
+    facts_.gameSeconds = seconds();
+}
+
+MatchReport MatchLineWatch::Report(int number) const {
+    MatchReport r = facts_;
+    r.number = number;
+    r.coins = watch_.earned();
+    r.spent = watch_.spent();
+    return r;
+}
+
+} // namespace floatfall
