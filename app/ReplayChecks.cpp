@@ -12,8 +12,6 @@
 #include "engine/core/Transform.h"
 
 #include <bit>
-#include <cstdio>
-#include <cstdlib>
 
 namespace floatfall {
 
@@ -25,10 +23,8 @@ std::uint32_t CharacterPositionsFingerprint() {
             hash *= 16777619u;
         }
     };
-    static const char* trace = std::getenv("FF_TRACE");
     for (const Character* c : engine::FindObjectsOfType<Character>(true)) {
         const engine::Vector3 p = c->gameObject().transform().position();
-        if (trace) fprintf(stderr, "TRACE %lld %s %.9g %.9g %.9g\n", engine::Time::frameCount(), c->gameObject().name().c_str(), p.x, p.y, p.z);
         mix(std::bit_cast<std::uint32_t>(p.x));
         mix(std::bit_cast<std::uint32_t>(p.y));
         mix(std::bit_cast<std::uint32_t>(p.z));

@@ -22,15 +22,19 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/sdk/OutsideTape.h"
+#include "engine/sdk/SdkSetup.h"
 
 #include <spdlog/fmt/fmt.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 #include <variant>
+
+#include <unistd.h>
 
 namespace floatfall {
 
@@ -58,6 +62,7 @@ struct ReplayPlayer::State final : engine::EngineSystem {
     std::unique_ptr<MatchLineWatch> line;
     CharacterWatch characters;
     long long firstDifferent = -1;
+    std::filesystem::path dataDirectory;
     bool closed = true; // the current frame's positions have been compared
 
     const ReplayFrame& Current() const { return replay.frames[next]; }
@@ -97,6 +102,12 @@ struct ReplayPlayer::State final : engine::EngineSystem {
 ReplayPlayer::ReplayPlayer() : state_(std::make_unique<State>()) {}
 
 ReplayPlayer::~ReplayPlayer() {
+    if (!state_->dataDirectory.empty()) {
+        // Analytics still buffered belong to the replay's folder, which goes now.
+        engine::sdk::StopSdks();
+        std::error_code ec;
+        std::filesystem::remove_all(state_->dataDirectory, ec);
+    }
     engine::Engine::RemoveSystem(state_.get());
     engine::SceneManager::SetLoadObserver({});
     engine::Input::SetFrameFeed({});
@@ -128,6 +139,11 @@ ReplayPlayer::Refusal ReplayPlayer::Open(const std::string& path) {
 void ReplayPlayer::Begin() {
     State& s = *state_;
     const ReplayStart& start = s.replay.start;
+    // What the replayed match writes (analytics) goes to a folder of its own, never the player's.
+    std::error_code ec;
+    s.dataDirectory = std::filesystem::temp_directory_path(ec) / fmt::format("floatfall-replay-{}", getpid());
+    std::filesystem::create_directories(s.dataDirectory, ec);
+    engine::Application::SetPersistentDataPath(s.dataDirectory.string());
     RestorePreferences(start);
     engine::RegisterSceneFile(MatchSceneIndex, "Match");
     // The match leads home at its end; the replay is over by then, so home is an empty scene.
@@ -189,10 +205,6 @@ long long ReplayPlayer::firstDifferentFrame() const {
     return state_->firstDifferent;
 }
 
-bool ReplayPlayer::outsideDiverged() const {
-    return engine::sdk::OutsideTape::overrun();
-}
-
 MatchReport ReplayPlayer::Report() const {
     const std::string recorded = state_->replay.file.Header(Replay::LineKey);
     int number = 1;
@@ -238,8 +250,6 @@ int RunReplayHeadless(const std::string& path, const std::string& reportJson) {
         } else if (line != recorded) {
             engine::Log::Error("replay {}: the match went otherwise than recorded ({})", path, recorded);
             code = 1;
-        } else if (player.outsideDiverged()) {
-            engine::Log::Warning("replay {}: the game asked the ad SDK otherwise than recorded", path);
         }
         engine::Engine::SendApplicationQuit();
     }

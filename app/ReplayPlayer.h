@@ -37,8 +37,6 @@ public:
 
     /// The first frame whose characters stood elsewhere than recorded (-1: none so far).
     long long firstDifferentFrame() const;
-    /// The game asked the outside services something the recording holds no answer for.
-    bool outsideDiverged() const;
     /// The match as it went in the replay: the line's facts and what the characters did.
     MatchReport Report() const;
     /// The match line of the replay, comparable with the recorded header's.

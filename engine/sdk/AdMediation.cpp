@@ -128,7 +128,7 @@ bool IsReady(bool rewarded, const std::string& id) {
         auto it = units.find(id);
         ready = it != units.end() && it->second.ready;
     }
-    return OutsideTape::Answer(ready);
+    return OutsideTape::Ask(UnitOf(rewarded), ready);
 }
 
 // Ends the show with `token` if it is still on screen; true when it was.

@@ -10,11 +10,13 @@ namespace engine::sdk {
 
 namespace {
 
+constexpr std::size_t UnitCount = 4;
+
 struct TapeState {
     OutsideTape::Mode mode = OutsideTape::Mode::Off;
     OutsideTape::Frame frame;
-    std::deque<bool> answers;
-    bool overrun = false;
+    std::deque<bool> answers[UnitCount];
+    bool latest[UnitCount] = {};
 };
 
 std::mutex mutex;
@@ -103,29 +105,24 @@ OutsideTape::Frame OutsideTape::TakeFrame() {
 
 void OutsideTape::Feed(Frame frame) {
     std::lock_guard lock(mutex);
-    // Answers the last frame did not ask for mean the game went another way than recorded.
-    if (!state.answers.empty()) state.overrun = true;
-    state.answers.assign(frame.answers.begin(), frame.answers.end());
+    for (auto& answers : state.answers)
+        answers.clear();
+    for (const Answer& a : frame.answers)
+        state.answers[static_cast<std::size_t>(a.unit)].push_back(a.ready);
     frame.answers.clear();
     state.frame = std::move(frame);
 }
 
-bool OutsideTape::overrun() {
+bool OutsideTape::Ask(AdHappening::Unit unit, bool live) {
     std::lock_guard lock(mutex);
-    return state.overrun;
-}
-
-bool OutsideTape::Answer(bool live) {
-    std::lock_guard lock(mutex);
-    if (state.mode == Mode::Recording) state.frame.answers.push_back(live);
+    if (state.mode == Mode::Recording) state.frame.answers.push_back({unit, live});
     if (state.mode != Mode::Replaying) return live;
-    if (state.answers.empty()) {
-        state.overrun = true;
-        return false;
+    const auto kind = static_cast<std::size_t>(unit);
+    if (!state.answers[kind].empty()) {
+        state.latest[kind] = state.answers[kind].front();
+        state.answers[kind].pop_front();
     }
-    const bool answer = state.answers.front();
-    state.answers.pop_front();
-    return answer;
+    return state.latest[kind];
 }
 
 void OutsideTape::Raise(const AdHappening& happening) {
@@ -171,8 +168,8 @@ void OutsideTape::Write(ByteWriter& out, const Frame& frame) {
         }
     }
     out.Varint(frame.answers.size());
-    for (bool a : frame.answers)
-        out.Bool(a);
+    for (const Answer& a : frame.answers)
+        out.U8(static_cast<std::uint8_t>(static_cast<std::uint8_t>(a.unit) << 1 | (a.ready ? 1 : 0)));
     out.Bool(frame.shown.has_value());
     if (frame.shown) {
         out.Bool(frame.shown->rewarded);
@@ -201,8 +198,12 @@ OutsideTape::Frame OutsideTape::Read(ByteReader& in) {
         }
     }
     frame.answers.resize(in.Count(MostPerFrame));
-    for (std::size_t i = 0; i < frame.answers.size(); ++i)
-        frame.answers[i] = in.Bool();
+    for (Answer& a : frame.answers) {
+        const std::uint8_t bits = in.U8();
+        if (bits >= 2 * UnitCount) throw ByteStreamError("an ad answer of unknown kind");
+        a.unit = static_cast<AdHappening::Unit>(bits >> 1);
+        a.ready = (bits & 1) != 0;
+    }
     if (in.Bool()) {
         ShownAd shown;
         shown.rewarded = in.Bool();

@@ -33,9 +33,15 @@ struct AdHappening {
 /// lockstep worker (every event is raised while the frame waits for the SDK). Thread-safe.
 class OutsideTape {
 public:
+    /// One "is it ready" answer about a unit kind.
+    struct Answer {
+        AdHappening::Unit unit = AdHappening::Unit::Rewarded;
+        bool ready = false;
+        bool operator==(const Answer&) const = default;
+    };
     struct Frame {
         std::vector<AdHappening> events;
-        std::vector<bool> answers;
+        std::vector<Answer> answers;
         std::optional<ShownAd> shown;
     };
     enum class Mode { Off, Recording, Replaying };
@@ -50,12 +56,11 @@ public:
     static Frame TakeFrame();
     /// Replaying: what the coming frame hears.
     static void Feed(Frame frame);
-    /// Replaying: the game asked something the recording has no answer for, or left a recorded
-    /// question unasked: it went another way than the recorded match.
-    static bool overrun();
-
-    /// The stand-in's "ready" answer `live` (recorded), or the recorded one (replaying).
-    static bool Answer(bool live);
+    /// The stand-in's "ready" answer `live` about a unit of `unit` (recorded), or the recorded one
+    /// (replaying). A replay asks in the recorded order per kind; a question the recording does
+    /// not hold (an object that only the replay has) gets the kind's latest answer, which is what
+    /// the SDK would have said: readiness only changes with the recorded events.
+    static bool Ask(AdHappening::Unit unit, bool live);
     /// Records (when recording) and raises `happening` on its SDK event. Worker thread.
     static void Raise(const AdHappening& happening);
     /// Recording: the advertisement on screen this frame (once a frame, as the frame begins).
