@@ -57,6 +57,8 @@ std::string UtcNow(const char* format, bool withMilliseconds) {
 
 ReplayStart CaptureStart(std::uint32_t seed) {
     ReplayStart s;
+    // Loaded first: a first load must not happen between taking the generator's state and the build.
+    const GameResource* resources = GameResource::Instance();
     s.seed = seed;
     std::ostringstream random;
     random << engine::Random::generator();
@@ -69,7 +71,7 @@ ReplayStart CaptureStart(std::uint32_t seed) {
     s.screenHeight = engine::Screen::height();
     s.screenDpi = engine::Screen::dpi();
     s.preferences = engine::Preferences::Entries();
-    if (const GameResource* resources = GameResource::Instance()) {
+    if (resources) {
         s.shield = resources->IsShield();
         s.shieldBlade = resources->IsShieldBlade();
         s.names = resources->names;
@@ -104,6 +106,8 @@ struct ReplayRecorder::State final : engine::EngineSystem {
 
     void BeginFrame() override {
         if (!recording) return;
+        // A scene built outside a frame (at start-up) has its frame 0 closed only now.
+        CloseFrame();
         frameOpen = true;
         frame.seconds = engine::Time::unscaledDeltaTime();
         frame.screenWidth = engine::Screen::width();
