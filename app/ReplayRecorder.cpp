@@ -197,20 +197,19 @@ struct ReplayRecorder::State final : engine::EngineSystem {
             return;
         }
         written.push_back(path.string());
-        if (settings.keep > 0) KeepNewest();
-    }
-
-    /// Names begin with the time of recording, so the oldest sort first.
-    void KeepNewest() {
-        std::vector<std::filesystem::path> replays;
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(settings.directory, ec))
-            if (entry.path().extension() == Extension) replays.push_back(entry.path());
-        std::sort(replays.begin(), replays.end());
-        for (std::size_t i = 0; i + static_cast<std::size_t>(settings.keep) < replays.size(); ++i)
-            std::filesystem::remove(replays[i], ec);
+        if (settings.keep > 0) KeepNewestReplays(settings.directory, settings.keep);
     }
 };
+
+void KeepNewestReplays(const std::string& directory, int keep) {
+    std::vector<std::filesystem::path> replays;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(directory, ec))
+        if (entry.path().extension() == Extension) replays.push_back(entry.path());
+    std::sort(replays.begin(), replays.end());
+    for (std::size_t i = 0; i + static_cast<std::size_t>(keep) < replays.size(); ++i)
+        std::filesystem::remove(replays[i], ec);
+}
 
 ReplayRecorder::ReplayRecorder(RecorderSettings settings) : state_(std::make_unique<State>()) {
     state_->settings = std::move(settings);

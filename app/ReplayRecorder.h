@@ -43,4 +43,8 @@ private:
     std::unique_ptr<State> state_;
 };
 
+/// Removes the oldest replays of `directory` until `keep` are left (names begin with the time of
+/// recording, so they sort oldest first); other files stay.
+void KeepNewestReplays(const std::string& directory, int keep);
+
 } // namespace floatfall

@@ -47,19 +47,18 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber)
         ->needs(autoplay);
     cli.add_option("--report-json", options.reportJson,
-                   "With --autoplay: write one JSON object per match (deaths, shields, economy) to this file")
-        ->needs(autoplay);
+                   "With --autoplay or --replay: write one JSON object per match (deaths, shields, economy) "
+                   "to this file");
     cli.add_option("--record", options.record, "Headless: write a replay of every match to this folder")
         ->needs(headless);
     std::string replay;
-    auto* replayOption =
-        cli.add_option("--replay", replay,
+    cli.add_option("--replay", replay,
                        "Play a recorded match again: in a window as it looked, or with --headless print its "
                        "match line (exit 2 when it no longer fits this build or content)")
-            ->excludes(autoplay)
-            ->excludes(demo)
-            ->excludes(match)
-            ->excludes(frames);
+        ->excludes(autoplay)
+        ->excludes(demo)
+        ->excludes(match)
+        ->excludes(frames);
     cli.add_option("--speed", options.speed,
                    "Windowed --replay or --autoplay: play this many times as fast as real time")
         ->check(CLI::Range(0.05f, 64.f));
@@ -93,11 +92,10 @@ int main(int argc, char** argv) {
         std::cout << dump.text << '\n';
         return 0;
     }
-    if (!replay.empty() && !options.reportJson.empty() && !options.headless) {
-        engine::Log::Error("--report-json with --replay needs --headless");
+    if (!options.reportJson.empty() && !options.autoplay && (replay.empty() || !options.headless)) {
+        std::cerr << "--report-json needs --autoplay, or --replay with --headless\n";
         return 2;
     }
-    (void)replayOption;
     // Nobody closes a video for the autopilot or in a replay: they end by themselves there.
     const bool playerInWindow = !options.headless && !options.autoplay && replay.empty();
     if (!floatfall::StartOutsideServices(playerInWindow, options.seed)) return 2;

@@ -103,10 +103,12 @@ ReplayFile::Decoded ReplayFile::Decode(std::string_view bytes, ReplayFile& out) 
     const std::uint32_t size = GetU32(bytes.substr(at, 4));
     const std::uint32_t checksum = GetU32(bytes.substr(at + 4, 4));
     at += 8;
-    if (size > LargestBody) return Fail(Status::Damaged, "the replay's recording claims an impossible size");
+    const std::string_view packed = bytes.substr(at);
+    // Deflate shrinks by at most about 1:1032, so a larger claim is damage, not a recording.
+    if (size > LargestBody || size / 1032 > packed.size())
+        return Fail(Status::Damaged, "the replay's recording claims an impossible size");
     std::string body(size, '\0');
     uLongf unpacked = size;
-    const std::string_view packed = bytes.substr(at);
     const int result = uncompress(reinterpret_cast<Bytef*>(body.data()), &unpacked,
                                   reinterpret_cast<const Bytef*>(packed.data()), static_cast<uLong>(packed.size()));
     if (result != Z_OK || unpacked != size)
