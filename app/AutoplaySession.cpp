@@ -121,7 +121,8 @@ long long ResidentKib() {
 } // namespace
 
 struct AutoplaySession::State {
-    explicit State(const RunOptions& options) : frames(options.frameSeconds, options.windowed, options.speed) {}
+    explicit State(const RunOptions& options)
+        : frames(options.frameSeconds, options.windowed, options.speed) {}
     std::shared_ptr<ErrorCounter> errors = std::make_shared<ErrorCounter>();
     FrameDriver frames;
 };

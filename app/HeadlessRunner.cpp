@@ -20,9 +20,10 @@ int RunHeadless(const RunOptions& options) {
     if (options.autoplay) return RunMatches(options, std::cout);
     engine::Application::SetHeadless(true);
     engine::Random::InitState(options.seed);
-    auto recorder = options.record.empty() ? nullptr
-                                           : std::make_unique<ReplayRecorder>(
-                                                 RecorderSettings{options.record, 0, false, options.seed});
+    auto recorder =
+        options.record.empty()
+            ? nullptr
+            : std::make_unique<ReplayRecorder>(RecorderSettings{options.record, 0, false, options.seed});
     engine::SceneManager::LoadSceneImmediate(RegisterStartScenes(options.demo, options.match));
     if (options.frames > 0)
         engine::Engine::RunFrames(options.frames, options.frameSeconds);

@@ -159,8 +159,8 @@ void WriteFrame(engine::ByteWriter& out, const ReplayFrame& f, const ReplayFrame
     out.Varint(f.positions);
 }
 
-std::string Replay::Encode(const engine::ReplayFile& header, const ReplayStart& start, std::uint64_t frameCount,
-                           const std::string& frameBytes) {
+std::string Replay::Encode(const engine::ReplayFile& header, const ReplayStart& start,
+                           std::uint64_t frameCount, const std::string& frameBytes) {
     engine::ByteWriter body;
     WriteStart(body, start);
     body.Varint(frameCount);
@@ -186,8 +186,9 @@ Replay::Loaded Replay::Decode(std::string_view bytes, Replay& out) {
     out = Replay{};
     const engine::ReplayFile::Decoded container = engine::ReplayFile::Decode(bytes, out.file);
     if (!container.ok())
-        return {container.status == engine::ReplayFile::Decoded::Status::OtherVersion ? Loaded::Status::DoesNotFit
-                                                                                       : Loaded::Status::Damaged,
+        return {container.status == engine::ReplayFile::Decoded::Status::OtherVersion
+                    ? Loaded::Status::DoesNotFit
+                    : Loaded::Status::Damaged,
                 container.error};
     try {
         engine::ByteReader in(out.file.body);

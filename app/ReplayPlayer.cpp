@@ -120,14 +120,15 @@ ReplayPlayer::Refusal ReplayPlayer::Open(const std::string& path) {
     if (!in) return {1, fmt::format("replay {}: cannot be read", path)};
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const Replay::Loaded loaded = Replay::Decode(bytes, state_->replay);
-    if (loaded.status == Replay::Loaded::Status::Damaged) return {1, fmt::format("replay {}: {}", path, loaded.error)};
+    if (loaded.status == Replay::Loaded::Status::Damaged)
+        return {1, fmt::format("replay {}: {}", path, loaded.error)};
     if (loaded.status == Replay::Loaded::Status::DoesNotFit)
         return {2, fmt::format("replay {} does not fit this build: {}", path, loaded.error)};
     const Replay& r = state_->replay;
     const std::string build = r.file.Header(Replay::BuildKey);
     if (build != BuildId())
-        return {2, fmt::format("replay {} does not fit this build: recorded by build {}, this is build {}", path,
-                               build.empty() ? "(none named)" : build, BuildId())};
+        return {2, fmt::format("replay {} does not fit this build: recorded by build {}, this is build {}",
+                               path, build.empty() ? "(none named)" : build, BuildId())};
     const ContentFingerprint& content = ContentFingerprint::Of(engine::Application::contentDirectory());
     const std::string differences = content.DifferencesFrom(r.start.content);
     if (!differences.empty() || r.file.Header(Replay::ContentKey) != content.Summary())
@@ -244,8 +245,9 @@ int RunReplayHeadless(const std::string& path, const std::string& reportJson) {
         }
         const std::string recorded = player.replay().file.Header(Replay::LineKey);
         if (player.firstDifferentFrame() >= 0) {
-            engine::Log::Error("replay {}: the characters stood elsewhere than recorded from frame {} of {} on",
-                               path, player.firstDifferentFrame(), player.replay().frames.size());
+            engine::Log::Error(
+                "replay {}: the characters stood elsewhere than recorded from frame {} of {} on", path,
+                player.firstDifferentFrame(), player.replay().frames.size());
             code = 1;
         } else if (line != recorded) {
             engine::Log::Error("replay {}: the match went otherwise than recorded ({})", path, recorded);

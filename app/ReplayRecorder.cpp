@@ -51,7 +51,8 @@ std::string UtcNow(const char* format, bool withMilliseconds) {
     char text[64];
     std::strftime(text, sizeof text, format, &utc);
     if (!withMilliseconds) return text;
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     return fmt::format("{}{:03d}", text, ms);
 }
 
@@ -88,7 +89,19 @@ std::string ReplayRecorder::FileName(const std::string& stamp, int number) {
 }
 
 struct ReplayRecorder::State final : engine::EngineSystem {
+    /// Adds the wall time of its scope to the recorder's own cost.
+    struct Cost {
+        explicit Cost(State& s) : state(s), start(std::chrono::steady_clock::now()) {}
+        ~Cost() { state.spent += std::chrono::steady_clock::now() - start; }
+        State& state;
+        std::chrono::steady_clock::time_point start;
+    };
+
     RecorderSettings settings;
+    std::chrono::steady_clock::duration spent{};
+    long long framesRecorded = 0;
+    std::uint64_t bytesWritten = 0;
+    double secondsRecorded = 0.0;
     int number = 1;
     std::vector<std::string> written;
 
@@ -106,6 +119,7 @@ struct ReplayRecorder::State final : engine::EngineSystem {
 
     void BeginFrame() override {
         if (!recording) return;
+        const Cost cost(*this);
         // A scene built outside a frame (at start-up) has its frame 0 closed only now.
         CloseFrame();
         frameOpen = true;
@@ -117,6 +131,7 @@ struct ReplayRecorder::State final : engine::EngineSystem {
 
     void EndFrame() override {
         if (!recording) return;
+        const Cost cost(*this);
         watch->Look();
         CloseFrame();
     }
@@ -137,7 +152,10 @@ struct ReplayRecorder::State final : engine::EngineSystem {
         clock = std::make_shared<engine::TapedClock>(innerClock);
         engine::Clock::Set(clock);
         engine::sdk::OutsideTape::Record();
-        engine::Input::SetFrameTap([this](const std::vector<engine::InputEvent>& events) { frame.input = events; });
+        engine::Input::SetFrameTap([this](const std::vector<engine::InputEvent>& events) {
+            const Cost cost(*this);
+            frame.input = events;
+        });
         watch = std::make_unique<MatchLineWatch>();
         frameOpen = true;
         recording = true;
@@ -151,6 +169,8 @@ struct ReplayRecorder::State final : engine::EngineSystem {
         frame.positions = CharacterPositionsFingerprint();
         WriteFrame(frames, frame, previous);
         ++frameCount;
+        ++framesRecorded;
+        secondsRecorded += frame.seconds;
         previous = frame;
         frame.input.clear();
     }
@@ -175,7 +195,8 @@ struct ReplayRecorder::State final : engine::EngineSystem {
         engine::ReplayFile header;
         header.SetHeader("recorded", UtcNow("%Y-%m-%dT%H:%M:%SZ", false));
         header.SetHeader(Replay::BuildKey, BuildId());
-        header.SetHeader(Replay::ContentKey, ContentFingerprint::Of(engine::Application::contentDirectory()).Summary());
+        header.SetHeader(Replay::ContentKey,
+                         ContentFingerprint::Of(engine::Application::contentDirectory()).Summary());
         header.SetHeader("seed", std::to_string(settings.seed));
         header.SetHeader("played", settings.windowed ? "window" : "headless");
         header.SetHeader("frames", std::to_string(frameCount));
@@ -183,15 +204,18 @@ struct ReplayRecorder::State final : engine::EngineSystem {
         header.SetHeader("arena", line.arena);
         header.SetHeader("characters", std::to_string(line.characters));
         if (const GameResource* resources = GameResource::Instance())
-            if (const CharacterData* skin = resources->CurrentCharacter()) header.SetHeader("skin", skin->name);
+            if (const CharacterData* skin = resources->CurrentCharacter())
+                header.SetHeader("skin", skin->name);
         header.SetHeader(Replay::LineKey, decided ? FormatMatchFacts(line) : "left before it was decided");
 
         std::error_code ec;
         std::filesystem::create_directories(settings.directory, ec);
-        const std::filesystem::path path =
-            std::filesystem::path(settings.directory) / ReplayRecorder::FileName(UtcNow("%Y%m%d-%H%M%S", true), number);
+        const std::filesystem::path path = std::filesystem::path(settings.directory) /
+                                           ReplayRecorder::FileName(UtcNow("%Y%m%d-%H%M%S", true), number);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << Replay::Encode(header, start, frameCount, frames.bytes());
+        const std::string bytes = Replay::Encode(header, start, frameCount, frames.bytes());
+        out << bytes;
+        bytesWritten += bytes.size();
         if (!out.flush()) {
             engine::Log::Warning("the replay {} could not be written", path.string());
             return;
@@ -235,6 +259,11 @@ void ReplayRecorder::SetMatchNumber(int number) {
 
 const std::vector<std::string>& ReplayRecorder::written() const {
     return state_->written;
+}
+
+ReplayRecorder::Figures ReplayRecorder::figures() const {
+    return {state_->framesRecorded, std::chrono::duration<double>(state_->spent).count(),
+            state_->bytesWritten, state_->secondsRecorded};
 }
 
 } // namespace floatfall

@@ -35,6 +35,15 @@ public:
     /// Every replay written, in order.
     const std::vector<std::string>& written() const;
 
+    /// What recording has cost so far, for the benchmark.
+    struct Figures {
+        long long frames = 0;
+        double wallSeconds = 0.0; // spent in the recorder's own per-frame work
+        std::uint64_t bytes = 0;  // of the replays written
+        double gameSeconds = 0.0; // of unscaled time recorded
+    };
+    Figures figures() const;
+
     /// The name of the file a replay of match `number` gets, as the balance report expects it.
     static std::string FileName(const std::string& stamp, int number);
 

@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
         ->needs(headless);
     std::string replay;
     cli.add_option("--replay", replay,
-                       "Play a recorded match again: in a window as it looked, or with --headless print its "
-                       "match line (exit 2 when it no longer fits this build or content)")
+                   "Play a recorded match again: in a window as it looked, or with --headless print its "
+                   "match line (exit 2 when it no longer fits this build or content)")
         ->excludes(autoplay)
         ->excludes(demo)
         ->excludes(match)
@@ -118,7 +118,8 @@ int main(int argc, char** argv) {
         // Every match played in the window is kept to be watched again; pictures and previews are not
         // matches anyone played.
         if (screenshot.empty() && preview.empty() && !options.demo)
-            windowed.replays = (std::filesystem::path(engine::Application::persistentDataPath()) / "replays").string();
+            windowed.replays =
+                (std::filesystem::path(engine::Application::persistentDataPath()) / "replays").string();
         if (options.autoplay) {
             windowed.autoplay = options;
             windowed.autoplay.windowed = true;

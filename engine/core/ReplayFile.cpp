@@ -61,8 +61,9 @@ std::string ReplayFile::Encode() const {
     out += "\n";
     uLongf packedSize = compressBound(static_cast<uLong>(body.size()));
     std::string packed(packedSize, '\0');
-    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(body.data()),
-              static_cast<uLong>(body.size()), Z_BEST_COMPRESSION);
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+              reinterpret_cast<const Bytef*>(body.data()), static_cast<uLong>(body.size()),
+              Z_BEST_COMPRESSION);
     packed.resize(packedSize);
     PutU32(out, static_cast<std::uint32_t>(body.size()));
     PutU32(out, Checksum(body));
@@ -79,7 +80,8 @@ ReplayFile::Decoded ReplayFile::Decode(std::string_view bytes, ReplayFile& out) 
         return Fail(Status::Damaged, "not a replay (it does not begin with \"floatfall replay\")");
     const std::string_view versionText = bytes.substr(Magic.size() + 1, firstEnd - Magic.size() - 1);
     int version = 0;
-    const auto [end, err] = std::from_chars(versionText.data(), versionText.data() + versionText.size(), version);
+    const auto [end, err] =
+        std::from_chars(versionText.data(), versionText.data() + versionText.size(), version);
     if (err != std::errc() || end != versionText.data() + versionText.size())
         return Fail(Status::Damaged, "the replay's version is not a number");
     if (version != Version)
@@ -109,8 +111,9 @@ ReplayFile::Decoded ReplayFile::Decode(std::string_view bytes, ReplayFile& out) 
         return Fail(Status::Damaged, "the replay's recording claims an impossible size");
     std::string body(size, '\0');
     uLongf unpacked = size;
-    const int result = uncompress(reinterpret_cast<Bytef*>(body.data()), &unpacked,
-                                  reinterpret_cast<const Bytef*>(packed.data()), static_cast<uLong>(packed.size()));
+    const int result =
+        uncompress(reinterpret_cast<Bytef*>(body.data()), &unpacked,
+                   reinterpret_cast<const Bytef*>(packed.data()), static_cast<uLong>(packed.size()));
     if (result != Z_OK || unpacked != size)
         return Fail(Status::Damaged, "the replay's recording is cut off or damaged");
     if (Checksum(body) != checksum) return Fail(Status::Damaged, "the replay's recording fails its checksum");

@@ -91,7 +91,8 @@ void InputState::Write(ByteWriter& out) const {
     out.Varint(keys.size());
     for (std::uint64_t k : keys) {
         out.Varint(k);
-        out.U8(static_cast<std::uint8_t>((keyHeld_[k] ? 1 : 0) | (keyDown_[k] ? 2 : 0) | (keyUp_[k] ? 4 : 0)));
+        out.U8(
+            static_cast<std::uint8_t>((keyHeld_[k] ? 1 : 0) | (keyDown_[k] ? 2 : 0) | (keyUp_[k] ? 4 : 0)));
     }
     out.Text(text_);
     InputTape::Write(out, carried_);
@@ -108,7 +109,8 @@ void InputState::Read(ByteReader& in) {
         t.deltaPosition = ReadVector(in);
         t.deltaTime = in.F32();
         const std::uint8_t phase = in.U8();
-        if (phase > static_cast<std::uint8_t>(TouchPhase::Canceled)) throw ByteStreamError("a touch of unknown phase");
+        if (phase > static_cast<std::uint8_t>(TouchPhase::Canceled))
+            throw ByteStreamError("a touch of unknown phase");
         t.phase = static_cast<TouchPhase>(phase);
     }
     mouseTouch_ = in.Bool();

@@ -52,7 +52,8 @@ std::vector<InputEvent> InputTape::Read(ByteReader& in) {
             e.position.x = in.F32();
             e.position.y = in.F32();
         }
-        if (fields & HasKey) e.key = static_cast<KeyCode>(in.Count(static_cast<std::uint64_t>(KeyCode::Count) - 1));
+        if (fields & HasKey)
+            e.key = static_cast<KeyCode>(in.Count(static_cast<std::uint64_t>(KeyCode::Count) - 1));
         if (fields & HasText) {
             e.text = in.Text();
             if (e.text.size() > LongestText) throw ByteStreamError("typed text past its limit");

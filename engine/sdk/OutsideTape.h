@@ -15,7 +15,15 @@ namespace engine::sdk {
 
 /// One event the ad-mediation SDK raised towards the game.
 struct AdHappening {
-    enum class What : std::uint8_t { Initialized, Loaded, LoadFailed, DisplayFailed, Displayed, Hidden, Reward };
+    enum class What : std::uint8_t {
+        Initialized,
+        Loaded,
+        LoadFailed,
+        DisplayFailed,
+        Displayed,
+        Hidden,
+        Reward
+    };
     enum class Unit : std::uint8_t { Sdk, Banner, Interstitial, Rewarded };
     What what = What::Loaded;
     Unit unit = Unit::Rewarded;

@@ -68,14 +68,15 @@ void ExpectEveryReplayExact(const std::vector<fs::path>& replays, const std::vec
     for (std::size_t i = 0; i < replays.size(); ++i) {
         SCOPED_TRACE(replays[i].filename().string());
         const fs::path row = work / ("replayed-" + std::to_string(i) + ".jsonl");
-        const testsupport::GameRun run = testsupport::RunGame(
-            "--headless --replay '" + replays[i].string() + "' --report-json '" + row.string() + "'", work / "data");
+        const testsupport::GameRun run = testsupport::RunGame("--headless --replay '" + replays[i].string() +
+                                                                  "' --report-json '" + row.string() + "'",
+                                                              work / "data");
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(Lines(run.output).back(), HeaderValue(replays[i], "match"));
         const std::vector<nlohmann::json> rows = Rows(row);
         ASSERT_EQ(rows.size(), 1u);
-        for (const char* field : {"match", "level", "arena", "characters", "position", "result", "game_seconds",
-                                  "deaths", "shields", "revives"})
+        for (const char* field : {"match", "level", "arena", "characters", "position", "result",
+                                  "game_seconds", "deaths", "shields", "revives"})
             EXPECT_EQ(rows[0].at(field), recorded[i].at(field)) << field;
     }
 }
@@ -100,9 +101,9 @@ TEST(Replay, WindowedMatchesWithRealTimeStepsPlayAgainExactly) {
     testsupport::ScratchDirectory scratch{"floatfall-replay-window"};
     const fs::path recorded = scratch.path() / "recorded.jsonl";
     // The autopilot touches the screen through the window's frames, whose steps follow the wall clock.
-    const testsupport::GameRun run =
-        testsupport::RunGame("--autoplay --matches 3 --speed 8 --seed 7 --report-json '" + recorded.string() + "'",
-                             scratch.path() / "data", testsupport::Display::Offscreen);
+    const testsupport::GameRun run = testsupport::RunGame(
+        "--autoplay --matches 3 --speed 8 --seed 7 --report-json '" + recorded.string() + "'",
+        scratch.path() / "data", testsupport::Display::Offscreen);
     if (testsupport::LacksOpenGl(run)) GTEST_SKIP() << "no OpenGL on this machine";
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::vector<fs::path> replays = Replays(scratch.path() / "data" / "replays");
@@ -130,10 +131,12 @@ protected:
         delete scratch;
     }
     /// Replays `bytes` (with more command-line words) and returns the run.
-    static testsupport::GameRun Play(const std::string& name, const std::string& bytes, const std::string& more = "") {
+    static testsupport::GameRun Play(const std::string& name, const std::string& bytes,
+                                     const std::string& more = "") {
         const fs::path file = scratch->path() / name;
         Write(file, bytes);
-        return testsupport::RunGame("--headless --replay '" + file.string() + "' " + more, scratch->path() / "data");
+        return testsupport::RunGame("--headless --replay '" + file.string() + "' " + more,
+                                    scratch->path() / "data");
     }
     static inline testsupport::ScratchDirectory* scratch = nullptr;
     static inline std::string* original = nullptr;
@@ -198,7 +201,9 @@ TEST_F(ReplayRefusal, ACharacterStandingElsewhereIsCaughtAtItsFrame) {
 TEST(ReplayFolder, KeepsTheNewestTwenty) {
     testsupport::ScratchDirectory scratch{"floatfall-replay-keep"};
     for (int i = 1; i <= 23; ++i)
-        Write(scratch.path() / floatfall::ReplayRecorder::FileName("20270101-1200" + std::to_string(10 + i), i), "x");
+        Write(scratch.path() /
+                  floatfall::ReplayRecorder::FileName("20270101-1200" + std::to_string(10 + i), i),
+              "x");
     Write(scratch.path() / "notes.txt", "kept");
     floatfall::KeepNewestReplays(scratch.path().string(), 20);
     const std::vector<fs::path> left = Replays(scratch.path());

@@ -28,10 +28,11 @@ def main(argv=None) -> int:
     args.out.mkdir(parents=True, exist_ok=True)
     extra = ["--content-dir", str(args.content_dir.resolve())] if args.content_dir else []
     matches, jobs, wall = runs.play(args.game, args.out / "runs", args.matches, args.seed, args.jobs,
-                                    runs.base_env({}), extra_args=extra)
+                                    runs.base_env({}), extra_args=extra, record=True)
     if not matches:
         runs.fail(f"no match was played; see {args.out / 'runs'}")
     run = {"matches": len(matches), "jobs": len(jobs), "seed": args.seed, "wall_seconds": wall,
+           "game": str(args.game),
            "content_dir": str(args.content_dir) if args.content_dir else None,
            "matches_per_second": len(matches) / wall if wall > 0 else None,
            "restarts": sum(j.restarts for j in jobs),

@@ -32,6 +32,7 @@ class Job:
     log: Path | None = None
     lines_before: int = 0  # matches of earlier attempts
     done_lines: int = 0
+    replays: Path | None = None  # where each attempt records its matches (None: not recorded)
 
     def played(self) -> int:
         return count_lines(self.report)
@@ -44,9 +45,21 @@ class Job:
         args = [str(game), "--headless", "--autoplay", "--matches", str(remaining),
                 "--seed", str(self.seed + 7919 * self.restarts),
                 "--data-dir", str(self.data_dir), "--report-json", str(attempt)] + extra_args
+        if self.replays:
+            args += ["--record", str(self.attempt_replays())]
         self._attempt = attempt
         with open(self.log, "w") as log:
             self.process = subprocess.Popen(args, stdout=log, stderr=subprocess.STDOUT, env=self.env)
+
+    def attempt_replays(self) -> Path:
+        return self.replays / f"attempt{self.restarts}"
+
+    def replay_of(self, number: int) -> str | None:
+        """The replay of the attempt's match `number` (1-based), if it was recorded."""
+        if not self.replays:
+            return None
+        found = sorted(self.attempt_replays().glob(f"*-match{number}.ffreplay"))
+        return str(found[-1]) if found else None
 
     def current_played(self) -> int:
         return self.lines_before + count_lines(self._attempt) if self.process else self.played()
@@ -54,18 +67,27 @@ class Job:
     def finish_attempt(self) -> bool:
         """Folds the attempt's lines into the job's report; True when the job is complete."""
         code = self.process.returncode
+        finished = 0
         with open(self.report, "a") as out, open(self._attempt) as attempt:
             for line in attempt:
                 if line.endswith("\n"):
                     match = json.loads(line)
                     match["attempt"] = self.restarts
+                    finished += 1
+                    replay = self.replay_of(match["match"]) if "match" in match else None
+                    if replay:
+                        match["replay"] = replay
                     out.write(json.dumps(match) + "\n")
         self._attempt.unlink()
         self.process = None
         if self.played() >= self.matches:
             return True
-        self.failures.append({"exit_code": code, "after_matches": self.played(),
-                              "log_tail": tail(self.log, 3)})
+        failure = {"exit_code": code, "after_matches": self.played(), "log_tail": tail(self.log, 3)}
+        # The match the attempt stopped in was recorded up to where it stopped.
+        replay = self.replay_of(finished + 1)
+        if replay:
+            failure["replay"] = replay
+        self.failures.append(failure)
         self.restarts += 1
         return self.restarts > MAX_RESTARTS
 
@@ -93,9 +115,10 @@ def split(matches: int, jobs: int) -> list[int]:
 
 def play(game: Path, work: Path, matches: int, seed: int, jobs: int, env: dict,
          extra_args: list[str] | None = None, label: str = "matches",
-         on_poll=None) -> tuple[list[dict], list[Job], float]:
+         on_poll=None, record: bool = False) -> tuple[list[dict], list[Job], float]:
     """Plays `matches` matches in `jobs` processes; returns the parsed match objects in job order,
-    the jobs (with their failures) and the wall seconds."""
+    the jobs (with their failures) and the wall seconds. With `record`, every match is recorded and
+    its object names its replay file ("replay"), as does a failure the match it stopped in."""
     if work.exists():
         shutil.rmtree(work)
     work.mkdir(parents=True)
@@ -104,7 +127,8 @@ def play(game: Path, work: Path, matches: int, seed: int, jobs: int, env: dict,
     for i, share in enumerate(shares):
         data = work / f"data{i}"
         data.mkdir()
-        all_jobs.append(Job(i, share, seed + 1000003 * i, data, work / f"matches{i}.jsonl", env))
+        all_jobs.append(Job(i, share, seed + 1000003 * i, data, work / f"matches{i}.jsonl", env,
+                            replays=(work / f"replays{i}").resolve() if record else None))
     bar = ProgressBar(matches, label)
     start = time.monotonic()
     running = list(all_jobs)

@@ -19,7 +19,8 @@ engine::InputEvent Event(engine::InputEvent::Kind kind, int id, engine::Vector2 
 TEST(InputTape, AFrameOfEventsComesBackExactly) {
     using K = engine::InputEvent::Kind;
     std::vector<engine::InputEvent> events = {Event(K::PointerDown, 0, {10.25f, 900.f}),
-                                              Event(K::PointerMove, 3, {-1.f, 0.f}), Event(K::FocusLost, 0, {})};
+                                              Event(K::PointerMove, 3, {-1.f, 0.f}),
+                                              Event(K::FocusLost, 0, {})};
     events.push_back(engine::InputEvent{K::KeyDown, 0, {}, engine::KeyCode::F5, "", false});
     events.push_back(engine::InputEvent{K::Text, 0, {}, engine::KeyCode::None, "héllo", false});
     events.push_back(engine::InputEvent{K::MouseButtonDown, 0, {5.f, 6.f}, engine::KeyCode::None, "", true});
