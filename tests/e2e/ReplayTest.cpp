@@ -1,5 +1,6 @@
 #include "app/Replay.h"
 #include "app/ReplayRecorder.h"
+#include "tests/e2e/RunnerOutput.h"
 #include "tests/support/GameProcess.h"
 
 #include <gtest/gtest.h>
@@ -43,14 +44,6 @@ std::string HeaderValue(const fs::path& replay, const std::string& key) {
     return {};
 }
 
-std::vector<nlohmann::json> Rows(const fs::path& file) {
-    std::vector<nlohmann::json> rows;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);)
-        rows.push_back(nlohmann::json::parse(line));
-    return rows;
-}
-
 std::vector<std::string> Lines(const std::string& output) {
     std::vector<std::string> lines;
     std::istringstream in(output);
@@ -73,7 +66,7 @@ void ExpectEveryReplayExact(const std::vector<fs::path>& replays, const std::vec
                                                               work / "data");
         ASSERT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(Lines(run.output).back(), HeaderValue(replays[i], "match"));
-        const std::vector<nlohmann::json> rows = Rows(row);
+        const std::vector<nlohmann::json> rows = e2e::JsonLines(row);
         ASSERT_EQ(rows.size(), 1u);
         for (const char* field : {"match", "level", "arena", "characters", "position", "result",
                                   "game_seconds", "deaths", "shields", "revives"})
@@ -94,7 +87,7 @@ TEST(Replay, TenAutoplayedHeadlessMatchesPlayAgainExactly) {
     const std::vector<fs::path> replays = Replays(scratch.path() / "replays");
     ASSERT_EQ(replays.size(), 10u);
     EXPECT_EQ(HeaderValue(replays[0], "played"), "headless");
-    ExpectEveryReplayExact(replays, Rows(recorded), scratch.path());
+    ExpectEveryReplayExact(replays, e2e::JsonLines(recorded), scratch.path());
 }
 
 TEST(Replay, WindowedMatchesWithRealTimeStepsPlayAgainExactly) {
@@ -109,7 +102,7 @@ TEST(Replay, WindowedMatchesWithRealTimeStepsPlayAgainExactly) {
     const std::vector<fs::path> replays = Replays(scratch.path() / "data" / "replays");
     ASSERT_EQ(replays.size(), 3u);
     EXPECT_EQ(HeaderValue(replays[0], "played"), "window");
-    ExpectEveryReplayExact(replays, Rows(recorded), scratch.path());
+    ExpectEveryReplayExact(replays, e2e::JsonLines(recorded), scratch.path());
 }
 
 class ReplayRefusal : public ::testing::Test {
