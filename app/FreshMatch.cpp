@@ -2,12 +2,14 @@
 
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/Physics.h"
+#include "engine/tween/Tweens.h"
 
 namespace floatfall {
 
 void ForgetWhatCameBefore() {
     engine::NavMesh::ForgetHistory();
     engine::Physics::ForgetHistory();
+    engine::Tweens::ForgetHistory();
 }
 
 } // namespace floatfall

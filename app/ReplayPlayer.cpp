@@ -3,13 +3,11 @@
 #include "app/BuildId.h"
 #include "app/CharacterWatch.h"
 #include "app/ContentFingerprint.h"
-#include "app/FreshMatch.h"
 #include "app/ReplayChecks.h"
 #include "app/StartScenes.h"
 
 #include "match/resources/GameResource.h"
 
-#include "engine/content/SceneFile.h"
 #include "engine/core/Application.h"
 #include "engine/core/ByteStream.h"
 #include "engine/core/Clock.h"
@@ -146,7 +144,7 @@ void ReplayPlayer::Begin() {
     std::filesystem::create_directories(s.dataDirectory, ec);
     engine::Application::SetPersistentDataPath(s.dataDirectory.string());
     RestorePreferences(start);
-    engine::RegisterSceneFile(MatchSceneIndex, "Match");
+    RegisterMatchScene();
     // The match leads home at its end; the replay is over by then, so home is an empty scene.
     engine::SceneManager::RegisterScene(0, "Home (not replayed)", [](engine::Scene&) {});
     engine::sdk::OutsideTape::Replay();
@@ -174,7 +172,6 @@ void ReplayPlayer::Begin() {
     engine::Time::Restore(start.time);
     s.line = std::make_unique<MatchLineWatch>();
     s.Feed(0);
-    ForgetWhatCameBefore();
     engine::SceneManager::LoadSceneImmediate(MatchSceneIndex);
     s.Close();
     s.next = 1;

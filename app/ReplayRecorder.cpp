@@ -2,7 +2,6 @@
 
 #include "app/BuildId.h"
 #include "app/ContentFingerprint.h"
-#include "app/FreshMatch.h"
 #include "app/MatchReport.h"
 #include "app/Replay.h"
 #include "app/ReplayChecks.h"
@@ -139,7 +138,6 @@ struct ReplayRecorder::State final : engine::EngineSystem {
     void OnReset() override { Finish(); }
 
     void Begin() {
-        ForgetWhatCameBefore();
         start = CaptureStart(settings.seed);
         frame = ReplayFrame{};
         frame.screenWidth = start.screenWidth;
