@@ -100,12 +100,12 @@ struct ReplayPlayer::State final : engine::EngineSystem {
 ReplayPlayer::ReplayPlayer() : state_(std::make_unique<State>()) {}
 
 ReplayPlayer::~ReplayPlayer() {
-    if (!state_->dataDirectory.empty()) {
-        // Analytics still buffered belong to the replay's folder, which goes now.
-        engine::sdk::StopSdks();
-        std::error_code ec;
-        std::filesystem::remove_all(state_->dataDirectory, ec);
-    }
+    // A player that never began changed nothing.
+    if (state_->dataDirectory.empty()) return;
+    // Analytics still buffered belong to the replay's folder, which goes now.
+    engine::sdk::StopSdks();
+    std::error_code ec;
+    std::filesystem::remove_all(state_->dataDirectory, ec);
     engine::Engine::RemoveSystem(state_.get());
     engine::SceneManager::SetLoadObserver({});
     engine::Input::SetFrameFeed({});
