@@ -2,11 +2,10 @@
 
 #include "app/MatchView.h"
 
-#include "match/characters/Character.h"
+#include "match/game/Game.h"
 
 #include "framework/settings/Settings.h"
 
-#include "engine/core/Find.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -23,12 +22,19 @@ std::uint32_t CharacterPositionsFingerprint() {
             hash *= 16777619u;
         }
     };
-    for (const Character* c : engine::FindObjectsOfType<Character>(true)) {
-        const engine::Vector3 p = c->gameObject().transform().position();
+    auto add = [&mix](const engine::GameObject* character) {
+        if (!character) return mix(0xdeadu); // gone: where it was gone counts too
+        const engine::Vector3 p = character->transform().position();
         mix(std::bit_cast<std::uint32_t>(p.x));
         mix(std::bit_cast<std::uint32_t>(p.y));
         mix(std::bit_cast<std::uint32_t>(p.z));
-    }
+    };
+    // The match's own lists name every character it made, so no search of the scene is needed.
+    const Game* game = Game::Instance();
+    if (!game) return hash;
+    add(game->player.get());
+    for (const auto& bot : game->characterCaches)
+        add(bot.get());
     return hash;
 }
 

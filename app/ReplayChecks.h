@@ -7,8 +7,9 @@
 
 namespace floatfall {
 
-/// One number for where every character of the loaded scenes stands, from the exact bits of their
-/// positions: a replay compares it with the recorded one after every frame.
+/// One number for where every character of the match stands (the player and every bot it spawned),
+/// from the exact bits of their positions: a replay compares it with the recorded one after every
+/// frame.
 std::uint32_t CharacterPositionsFingerprint();
 
 /// The facts of the match line as the match scene itself decides them: made when the scene starts
