@@ -195,6 +195,10 @@ float ReplayPlayer::nextSeconds() const {
     return state_->next < state_->replay.frames.size() ? state_->Current().seconds : 0.f;
 }
 
+std::size_t ReplayPlayer::framesLeft() const {
+    return state_->replay.frames.size() - state_->next;
+}
+
 const Replay& ReplayPlayer::replay() const {
     return state_->replay;
 }

@@ -33,6 +33,8 @@ public:
     bool Step();
     /// The time step of the frame Step plays next.
     float nextSeconds() const;
+    /// Frames Step has still to play.
+    std::size_t framesLeft() const;
     const Replay& replay() const;
 
     /// The first frame whose characters stood elsewhere than recorded (-1: none so far).

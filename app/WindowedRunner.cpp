@@ -36,22 +36,32 @@ void ChooseVideoDriver(const WindowedOptions& options) {
     if ((!display || !*display) && (!wayland || !*wayland)) setenv("SDL_VIDEODRIVER", "offscreen", 1);
 }
 
-/// Plays the replay back at `speed` times the pace it was recorded at; returns the exit code.
-int PlayBack(ReplayPlayer& player, float speed) {
+/// Plays the replay back at `speed` times the pace it was recorded at (as fast as it goes when
+/// its last frame is to be written to `screenshot`); returns the exit code.
+int PlayBack(ReplayPlayer& player, float speed, const std::string& screenshot) {
     player.Begin();
     const auto start = std::chrono::steady_clock::now();
     double played = 0.0;
     bool more = true;
+    bool written = screenshot.empty();
     while (more && !engine::Application::quitRequested()) {
         played += player.nextSeconds();
+        if (!screenshot.empty() && player.framesLeft() == 1)
+            engine::Screenshot::CaptureAtSwap(screenshot, [&](bool ok) { written = ok; });
         more = player.Step();
-        std::this_thread::sleep_until(start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                  std::chrono::duration<double>(played / speed)));
+        if (screenshot.empty())
+            std::this_thread::sleep_until(start +
+                                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                              std::chrono::duration<double>(played / speed)));
     }
     std::cout << player.Line() << '\n' << std::flush;
     if (player.firstDifferentFrame() >= 0) {
         engine::Log::Error("replay: the characters stood elsewhere than recorded from frame {} on",
                            player.firstDifferentFrame());
+        return 1;
+    }
+    if (!written) {
+        engine::Log::Error("screenshot {} was not written", screenshot);
         return 1;
     }
     return 0;
@@ -107,7 +117,7 @@ int RunWindowed(const WindowedOptions& options) {
 
     if (options.autoplay.autoplay || !options.replay.empty()) {
         const int code = options.replay.empty() ? RunMatches(options.autoplay, std::cout)
-                                                : PlayBack(player, options.speed);
+                                                : PlayBack(player, options.speed, options.screenshot);
         engine::Engine::SendApplicationQuit();
         engine::Engine::Reset();
         engine::AudioSystem::Shutdown();
