@@ -1,5 +1,8 @@
 #include "app/WindowedRunner.h"
 
+#include "app/MatchRunner.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
 #include "app/ScreenPreview.h"
 #include "app/StartScenes.h"
 
@@ -18,7 +21,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <iostream>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace floatfall {
@@ -61,6 +67,37 @@ void ChooseVideoDriver(const WindowedOptions& options) {
     if ((!display || !*display) && (!wayland || !*wayland)) setenv("SDL_VIDEODRIVER", "offscreen", 1);
 }
 
+/// Plays the replay back at `speed` times the pace it was recorded at (as fast as it goes when
+/// its last frame is to be written to `screenshot`); returns the exit code.
+int PlayBack(ReplayPlayer& player, float speed, const std::string& screenshot) {
+    player.Begin();
+    const auto start = std::chrono::steady_clock::now();
+    double played = 0.0;
+    bool more = true;
+    bool written = screenshot.empty();
+    while (more && !engine::Application::quitRequested()) {
+        played += player.nextSeconds();
+        if (!screenshot.empty() && player.framesLeft() == 1)
+            engine::Screenshot::CaptureAtSwap(screenshot, [&](bool ok) { written = ok; });
+        more = player.Step();
+        if (screenshot.empty())
+            std::this_thread::sleep_until(start +
+                                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                              std::chrono::duration<double>(played / speed)));
+    }
+    std::cout << player.Line() << '\n' << std::flush;
+    if (player.firstDifferentFrame() >= 0) {
+        engine::Log::Error("replay: the characters stood elsewhere than recorded from frame {} on",
+                           player.firstDifferentFrame());
+        return 1;
+    }
+    if (!written) {
+        engine::Log::Error("screenshot {} was not written", screenshot);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int RunWindowed(const WindowedOptions& options) {
@@ -69,6 +106,19 @@ int RunWindowed(const WindowedOptions& options) {
     engine::Random::InitState(options.seed);
     const bool capturing = !options.screenshot.empty();
 
+    ReplayPlayer player;
+    int width = options.width, height = options.height;
+    if (!options.replay.empty()) {
+        const ReplayPlayer::Refusal refusal = player.Open(options.replay);
+        if (refusal.exitCode != 0) {
+            std::cerr << refusal.message << '\n';
+            return refusal.exitCode;
+        }
+        // The match looks as it did on the screen it was played on.
+        width = player.replay().start.screenWidth;
+        height = player.replay().start.screenHeight;
+    }
+
     // The sound device opens while the window and the first scene do; sounds wait for it, the game
     // does not.
     engine::AudioSystem::OpenDeviceInBackground();
@@ -76,8 +126,8 @@ int RunWindowed(const WindowedOptions& options) {
     // A screenshot run draws as fast as it can; its time is fixed per frame anyway.
     desc.vsync = !capturing;
     desc.holdFrameRate = !capturing;
-    desc.width = options.width;
-    desc.height = options.height;
+    desc.width = width;
+    desc.height = height;
     engine::Window* window = engine::Window::Create(desc);
     if (!window) {
         engine::Log::Error(
@@ -95,6 +145,19 @@ int RunWindowed(const WindowedOptions& options) {
         return 1;
     }
     engine::RenderScale::Set(ChooseRenderScale(options));
+
+    if (options.autoplay.autoplay || !options.replay.empty()) {
+        const int code = options.replay.empty() ? RunMatches(options.autoplay, std::cout)
+                                                : PlayBack(player, options.speed, options.screenshot);
+        engine::Engine::SendApplicationQuit();
+        engine::Engine::Reset();
+        engine::AudioSystem::Shutdown();
+        engine::Window::Destroy();
+        return code;
+    }
+    auto recorder = options.replays.empty() ? nullptr
+                                            : std::make_unique<ReplayRecorder>(RecorderSettings{
+                                                  options.replays, options.keepReplays, true, options.seed});
 
     const int startScene = options.preview.empty() ? RegisterStartScenes(options.demo, options.match) : 0;
     if (!options.preview.empty()) RegisterPreviewScene(options.preview);
@@ -118,6 +181,8 @@ int RunWindowed(const WindowedOptions& options) {
                                        : (rendered == 0 ? options.frameSeconds : elapsed));
         ++rendered;
     }
+    // A match left by closing the window is kept too.
+    recorder.reset();
     const auto end = std::chrono::steady_clock::now();
     const double seconds = std::chrono::duration<double>(end - start).count();
     const double steady = std::chrono::duration<double>(end - firstFrameEnd).count();

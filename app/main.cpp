@@ -2,6 +2,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/OptionChecks.h"
 #include "app/OutsideServices.h"
+#include "app/ReplayPlayer.h"
 #include "app/RunOptions.h"
 #include "app/ScreenPreview.h"
 #include "app/Version.h"
@@ -16,6 +17,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <iostream>
 
 int main(int argc, char** argv) {
@@ -43,8 +45,8 @@ int main(int argc, char** argv) {
     auto* match =
         cli.add_flag("--match", options.match, "Start in the match scene instead of the home screen");
     auto* autoplay = cli.add_flag("--autoplay", options.autoplay,
-                                  "Headless: the autopilot plays whole matches, one line per match")
-                         ->needs(headless)
+                                  "The autopilot plays whole matches, one line per match (in a window "
+                                  "without --headless)")
                          ->excludes(frames)
                          ->excludes(demo)
                          ->excludes(match);
@@ -56,8 +58,21 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber)
         ->needs(autoplay);
     cli.add_option("--report-json", options.reportJson,
-                   "With --autoplay: write one JSON object per match (deaths, shields, economy) to this file")
-        ->needs(autoplay);
+                   "With --autoplay or --replay: write one JSON object per match (deaths, shields, economy) "
+                   "to this file");
+    cli.add_option("--record", options.record, "Headless: write a replay of every match to this folder")
+        ->needs(headless);
+    std::string replay;
+    cli.add_option("--replay", replay,
+                   "Play a recorded match again: in a window as it looked, or with --headless print its "
+                   "match line (exit 2 when it no longer fits this build or content)")
+        ->excludes(autoplay)
+        ->excludes(demo)
+        ->excludes(match)
+        ->excludes(frames);
+    cli.add_option("--speed", options.speed,
+                   "Windowed --replay or --autoplay: play this many times as fast as real time")
+        ->check(CLI::Range(0.05f, 64.f));
     std::string preview;
     cli.add_option("--preview", preview,
                    "Windowed: the demo scene with one of rewarded, interstitial, banner, YesNoPopup, "
@@ -100,7 +115,18 @@ int main(int argc, char** argv) {
         std::cout << dump.text << '\n';
         return 0;
     }
-    if (!floatfall::StartOutsideServices(!options.headless, !screenshot.empty(), options.seed)) return 2;
+    if (!options.reportJson.empty() && !options.autoplay && (replay.empty() || !options.headless)) {
+        std::cerr << "--report-json needs --autoplay, or --replay with --headless\n";
+        return 2;
+    }
+    // Nobody closes a video for the autopilot or in a replay: they end by themselves there.
+    const bool playerInWindow = !options.headless && !options.autoplay && replay.empty();
+    if (!floatfall::StartOutsideServices(playerInWindow, options.seed)) return 2;
+    if (options.headless && !replay.empty()) {
+        const int code = floatfall::RunReplayHeadless(replay, options.reportJson);
+        floatfall::StopOutsideServices();
+        return code;
+    }
     if (!options.headless) {
         floatfall::WindowedOptions windowed;
         windowed.frames = options.frames;
@@ -111,6 +137,19 @@ int main(int argc, char** argv) {
         windowed.preview = preview;
         if (!renderScale.empty()) windowed.renderScale = engine::RenderScaleSetting::Parse(renderScale);
         if (!windowSize.empty()) floatfall::ParseWindowSize(windowSize, windowed.width, windowed.height);
+        windowed.replay = replay;
+        windowed.speed = options.speed;
+        // Every match played in the window is kept to be watched again; pictures and previews are not
+        // matches anyone played.
+        if (screenshot.empty() && preview.empty() && !options.demo)
+            windowed.replays =
+                (std::filesystem::path(engine::Application::persistentDataPath()) / "replays").string();
+        if (options.autoplay) {
+            windowed.autoplay = options;
+            windowed.autoplay.windowed = true;
+            windowed.autoplay.record = windowed.replays;
+            windowed.autoplay.recordKeep = windowed.keepReplays;
+        }
         const int code = floatfall::RunWindowed(windowed);
         floatfall::StopOutsideServices();
         return code;

@@ -93,6 +93,19 @@ Vector3 PolygonNormal(const dtMeshTile& tile, const dtPoly& poly) {
 
 NavMeshWorld::NavMeshWorld()
     : mesh_(dtAllocNavMesh(), dtFreeNavMesh), query_(dtAllocNavMeshQuery(), dtFreeNavMeshQuery) {
+    SetUp();
+}
+
+void NavMeshWorld::Restart() {
+    tile_ = 0;
+    polygonCount_ = 0;
+    ++version_;
+    query_.reset(dtAllocNavMeshQuery());
+    mesh_.reset(dtAllocNavMesh());
+    SetUp();
+}
+
+void NavMeshWorld::SetUp() {
     ENGINE_ASSERT(mesh_ && query_, "out of memory making the navigation mesh");
     dtNavMeshParams params{};
     params.orig[0] = -WorldSpan / 2.f;

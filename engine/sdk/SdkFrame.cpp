@@ -11,6 +11,7 @@
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/AnalyticsService.h"
+#include "engine/sdk/OutsideTape.h"
 #include "engine/sdk/Reachability.h"
 #include "engine/sdk/SdkWorker.h"
 #include "engine/sdk/StartupServices.h"
@@ -22,8 +23,11 @@ namespace {
 class BeginSystem final : public EngineSystem {
 public:
     void BeginFrame() override {
+        OutsideTape::PostFrameEvents();
         SdkWorker::Advance(Time::unscaledTimeAsDouble());
-        if (!AdMediation::Shown()) return;
+        const auto shown = AdMediation::Shown();
+        OutsideTape::NoteShown(shown);
+        if (!shown) return;
         // A full-screen advertisement covers the game: the pointer is its own this frame.
         const AdOverlayLayout layout =
             AdOverlayLayout::For(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()),
@@ -35,6 +39,7 @@ public:
         if (close) AdMediation::CloseShown();
     }
     void OnReset() override {
+        OutsideTape::Stop();
         AdMediation::Reset();
         // The worker's last job may have handed actions over after the engine emptied the queue;
         // they point at the state the reset has just dropped.

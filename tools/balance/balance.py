@@ -104,6 +104,7 @@ def main(argv=None) -> int:
     done = [sum(len(r) for by in rows.values() for r in by.values())]
     done_before = done[0]
     restarts = [0]
+    failures = []
     bar = ProgressBar(total, "matches")
     start = time.monotonic()
 
@@ -111,11 +112,15 @@ def main(argv=None) -> int:
     client, local = cluster.connect(args.scheduler, args.jobs)
     workers = [cluster.worker_count(client)]
 
+    replays = (args.out / "replays").resolve()
+
     def on_result(spec, result):
+        keep_replays(replays, spec, result)
         store.add(spec["variant"], result["rows"])
         rows[spec["variant"]][spec["chunk"]] = result["rows"]
         done[0] += len(result["rows"])
         restarts[0] += len(result["failures"])
+        failures.extend(dict(f, variant=spec["variant"], chunk=spec["chunk"]) for f in result["failures"])
 
     def on_progress():
         workers[0] = cluster.worker_count(client) or workers[0]
@@ -141,7 +146,8 @@ def main(argv=None) -> int:
                "levels": args.levels, "wall_seconds": wall, "variant": variant.name, "changes": variant.changes,
                "content_dir": str(args.content_dir) if args.content_dir else None,
                "matches_per_second": (done[0] - done_before) / wall if wall > 0 else None, "restarts": restarts[0],
-               "resumed": args.resume}
+               "resumed": args.resume, "game": str(game),
+               "failures": [f for f in failures if f["variant"] == variant.name]}
         summaries[variant.name] = figures.summarise(matches, run)
         folder = args.out if len(chosen) == 1 else args.out / "variants" / variant.name
         folder.mkdir(parents=True, exist_ok=True)
@@ -159,6 +165,19 @@ def main(argv=None) -> int:
     print(f"balance: {total} matches in {wall:.0f} s ({(done[0] - done_before) / wall:.2f}/s) on {workers[0]} workers, "
           f"win rate {100 * overall['win_rate']['rate']:.1f} %, {restarts[0]} restarts; {args.out / 'report.html'}")
     return 0
+
+
+def keep_replays(folder: Path, spec: dict, result: dict):
+    """Writes the replays a chunk sent back beside the results; its rows and failures then name the
+    files, so the report can say how to watch each match again."""
+    target = folder / spec["variant"]
+    target.mkdir(parents=True, exist_ok=True)
+    for item in result["rows"] + result["failures"]:
+        data = item.pop("replay_bytes", None)
+        if data is not None:
+            path = target / f"chunk{spec['chunk']}-{item.get('order', 'stopped')}-{item.pop('replay_name')}"
+            path.write_bytes(data)
+            item["replay"] = str(path)
 
 
 def ordered(by_chunk: dict) -> list[dict]:

@@ -40,6 +40,18 @@ def log_tail(path: Path, lines: int = 3) -> list[str]:
         return []
 
 
+def replay_of(folder: Path, number: int) -> tuple[str, bytes] | None:
+    """The recording of an attempt's match `number` (from 1), to send back: the worker's folder goes."""
+    found = sorted(folder.glob(f"*-match{number}.ffreplay"))
+    return (found[-1].name, found[-1].read_bytes()) if found else None
+
+
+def attach_replay(item: dict, folder: Path, number: int):
+    found = replay_of(folder, number)
+    if found:
+        item["replay_name"], item["replay_bytes"] = found
+
+
 def play_chunk(spec: dict) -> dict:
     game = Path(os.environ.get("FLOATFALL_BALANCE_GAME", spec["game"]))
     base = Path(os.environ.get("FLOATFALL_BALANCE_CONTENT", spec["content"]))
@@ -59,9 +71,10 @@ def play_chunk(spec: dict) -> dict:
             remaining = spec["matches"] - len(rows)
             report = work / f"attempt{attempt}.jsonl"
             log = work / f"attempt{attempt}.log"
+            recorded = work / f"replays{attempt}"
             args = [str(game), "--headless", "--autoplay", "--matches", str(remaining),
                     "--seed", str(spec["seed"] + RESTART_SEED_STRIDE * attempt), "--data-dir", str(data),
-                    "--report-json", str(report), "--content-dir", str(content)]
+                    "--report-json", str(report), "--content-dir", str(content), "--record", str(recorded)]
             if attempt == 0:
                 args += ["--start-level", str(spec["start_level"])]
             with open(log, "w") as out:
@@ -70,12 +83,17 @@ def play_chunk(spec: dict) -> dict:
                                           timeout=spec.get("timeout_seconds", 300) * remaining).returncode
                 except subprocess.TimeoutExpired:
                     code = "timeout"
-            for row in complete_rows(report)[:remaining]:
+            finished = complete_rows(report)[:remaining]
+            for number, row in enumerate(finished, start=1):
                 row.update(variant=spec["variant"], chunk=spec["chunk"], order=len(rows) + 1, attempt=attempt)
+                attach_replay(row, recorded, row.get("match", number))
                 rows.append(row)
             if len(rows) >= spec["matches"]:
                 return {"rows": rows, "failures": failures}
-            failures.append({"exit_code": code, "after_matches": len(rows), "log_tail": log_tail(log)})
+            failure = {"exit_code": code, "after_matches": len(rows), "log_tail": log_tail(log)}
+            # The match the process stopped in was recorded up to where it stopped.
+            attach_replay(failure, recorded, len(finished) + 1)
+            failures.append(failure)
             attempt += 1
             if attempt > MAX_RESTARTS:
                 raise ChunkFailed(f"chunk {spec['chunk']} of {spec['variant']}: {attempt} processes stopped "

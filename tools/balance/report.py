@@ -183,6 +183,16 @@ def write(summary, matches, out: Path):
                 for r in eco["over_the_run"]]
     changes_note = "".join(f" {html.escape(f)}:{html.escape(p)} = {html.escape(str(v))}."
                            for f, p, v in run.get("changes") or [])
+    game = run.get("game") or "floatfall"
+
+    def watch(replay):
+        if not replay:
+            return "(not recorded)"
+        return f"{game} --replay {replay}"
+
+    notable_rows = [[n["what"], n["arena"] or "–", n["level"] if n["level"] is not None else "–",
+                     f"{n['seconds']:.1f}" if n["seconds"] is not None else "–", watch(n["replay"])]
+                    for n in summary.get("notable", [])]
     content_note = (f" Content played: {html.escape(run['content_dir'])}." if run.get("content_dir") else "")
     bought = eco["purchase_match"]
     last_purchase = f", the last one in match {bought['max']}" if bought.get("n") else ""
@@ -217,6 +227,10 @@ Most common causes of the player's death: {', '.join(f'{c} ({n})' for c, n in ov
 {_table(["arena", "length p10 / median / p90 (s)", "longest (s)", "first death p10 / median / p90 (s)",
          "matches with a player death", "median characters left at the player's death"], time_rows)}
 {image("times.png", "match length and first death per arena")}
+<h2>Matches to watch again</h2>
+{_table(["match", "arena", "level", "seconds", "to watch it in a window"], notable_rows)}
+<p class="note">Add <code>--headless</code> to print the match's line instead; <code>--speed 2</code> plays it
+twice as fast. A stall is a match that did not end within the runner's limit.</p>
 <h2>Economy</h2>
 <p>Coins per match: mean {eco['coins_per_match'].get('mean', 0):.0f}, median {eco['coins_per_match'].get('median', 0):.0f};
 {eco['purchases']} rounds with purchases{last_purchase}, {eco['spent_total']} coins spent; {len(eco['elites_earned'])}

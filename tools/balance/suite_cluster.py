@@ -20,7 +20,8 @@ PYTHON = sys.executable
 # matches stay short; chunks of five from levels 1-5.
 SWEEP = "resources/GameResource.json:/mapDatas/0/end=55,56"
 RUN = ["--matches", "20", "--levels", "1-5", "--chunk", "5", "--seed", "3", "--sweep", SWEEP]
-WALL_FIELDS = ("wall_ms", "load_ms", "rss_kib", "attempt")
+# Wall-clock fields, and where this run kept its replays: neither says anything of the matches.
+WALL_FIELDS = ("wall_ms", "load_ms", "rss_kib", "attempt", "replay")
 
 
 def free_port() -> int:
@@ -44,6 +45,8 @@ def rows(out: Path) -> dict:
 def summary_without_run(path: Path) -> dict:
     summary = json.loads(path.read_text())
     summary.pop("run", None)
+    for entry in summary.get("notable", []):
+        entry.pop("replay", None)
     return summary
 
 
