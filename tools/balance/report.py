@@ -18,7 +18,7 @@ CAUSE_COLOURS = {"water": "#3b82f6", "fall": "#94a3b8", "blade": "#ef4444", "saw
 def _errors(entries, key):
     """Rates and the asymmetric error bars of their intervals."""
     values = [e[key]["rate"] if key == "win_rate" else e[key]["mean"] for e in entries]
-    # Clipped at zero: a rate of 1 can sit a rounding error above its interval's upper end.
+    # A Wilson bound can land a rounding step on the wrong side of a rate of 0 or 1.
     low = [max(0.0, v - (e[key]["low"] if e[key]["low"] is not None else v)) for v, e in zip(values, entries)]
     high = [max(0.0, (e[key]["high"] if e[key]["high"] is not None else v) - v) for v, e in zip(values, entries)]
     return values, [low, high]

@@ -81,8 +81,12 @@ TEST_F(Shop, ListsTheNormalCharactersThenTheEarnedElitesWithTheirState) {
     std::vector<std::string> shown;
     for (ItemCharacterView* item : Items())
         shown.push_back(item->GetCharacterData()->name);
-    EXPECT_EQ(shown, (std::vector<std::string>{"Bean", "Pip", "Rumble", "Noodle", "Ziggy", "Marble", "Sprout",
-                                               "Comet"}));
+    // Every normal character of the game data, in its order; no elite yet.
+    std::vector<std::string> normal;
+    for (const auto& c : GameResource::Instance()->characterDatas)
+        if (c->type == CharacterData::Type::Normal) normal.push_back(c->name);
+    ASSERT_EQ(normal.front(), "Bean");
+    EXPECT_EQ(shown, normal);
     // The starter is owned and in use; the others show the lock and their price.
     EXPECT_TRUE(Item("Bean").tick->activeSelf());
     EXPECT_TRUE(Item("Bean").avatar->sprite == Character("Bean").icon);
@@ -97,7 +101,7 @@ TEST_F(Shop, ListsTheNormalCharactersThenTheEarnedElitesWithTheirState) {
     Close();
     Character("Titan").UnlockElite();
     Open();
-    EXPECT_EQ(Items().size(), 9u);
+    EXPECT_EQ(Items().size(), normal.size() + 1);
     ItemCharacterView& titan = Item("Titan");
     EXPECT_TRUE(titan.avatar->sprite == Character("Titan").icon);
     EXPECT_EQ(titan.avatar->color, titan.eliteUnlock);
