@@ -3,6 +3,7 @@
 #include "app/Autopilot.h"
 #include "app/CharacterWatch.h"
 #include "app/MatchView.h"
+#include "app/MatchWatch.h"
 #include "app/ScreenPilot.h"
 #include "app/StartScenes.h"
 
@@ -36,9 +37,6 @@ namespace floatfall {
 
 namespace {
 
-using tarvix::common::EventDispatcher;
-using tarvix::common::EventKey;
-using tarvix::common::EventPayload;
 using tarvix::common::Settings;
 using WallClock = std::chrono::steady_clock;
 
@@ -72,65 +70,15 @@ private:
     int count_ = 0;
 };
 
-/// What the event hub tells about the match being played: its end and the coins that moved.
-class MatchWatch {
-public:
-    MatchWatch() : balance_(Settings::Coin()) {
-        auto& hub = EventDispatcher::Instance();
-        hub.AddListener(EventKey::MANAGER_STARTGAME, this, &MatchWatch::OnStart);
-        hub.AddListener(EventKey::MANAGER_WIN, this, &MatchWatch::OnWin);
-        hub.AddListener(EventKey::MANAGER_LOSE, this, &MatchWatch::OnLose);
-        hub.AddListener(EventKey::OnCoinChanged, this, &MatchWatch::OnCoinChanged);
-    }
-    ~MatchWatch() {
-        auto& hub = EventDispatcher::Instance();
-        hub.RemoveListener(EventKey::MANAGER_STARTGAME, this, &MatchWatch::OnStart);
-        hub.RemoveListener(EventKey::MANAGER_WIN, this, &MatchWatch::OnWin);
-        hub.RemoveListener(EventKey::MANAGER_LOSE, this, &MatchWatch::OnLose);
-        hub.RemoveListener(EventKey::OnCoinChanged, this, &MatchWatch::OnCoinChanged);
-    }
-    MatchWatch(const MatchWatch&) = delete;
-    MatchWatch& operator=(const MatchWatch&) = delete;
-
-    bool started() const { return started_; }
-    bool decided() const { return decided_; }
-    bool won() const { return won_; }
-    int earned() const { return earned_; }
-    int spent() const { return spent_; }
-
-private:
-    void OnStart() { started_ = true; }
-    void OnWin() { Decide(true); }
-    void OnLose() { Decide(false); }
-    void Decide(bool won) {
-        if (decided_) return;
-        decided_ = true;
-        won_ = won;
-    }
-    void OnCoinChanged(const EventPayload& payload) {
-        const int* balance = std::any_cast<int>(&payload);
-        if (!balance) return;
-        const long long change = static_cast<long long>(*balance) - balance_;
-        if (change > 0) earned_ += static_cast<int>(change);
-        if (change < 0) spent_ += static_cast<int>(-change);
-        balance_ = *balance;
-    }
-
-    int balance_;
-    bool started_ = false;
-    bool decided_ = false;
-    bool won_ = false;
-    int earned_ = 0;
-    int spent_ = 0;
-};
-
 /// The frames of an autoplayed run: a fixed frame time, and a wall clock that starts at the real
 /// time and then moves with the frames, so that cooldowns and daily timers follow the game and
 /// the same seed plays the same way however fast the machine is.
+///
+/// In a window the frames take the time they really take (times `speed`), as when a player plays.
 class FrameDriver {
 public:
-    explicit FrameDriver(float frameSeconds)
-        : frameSeconds_(frameSeconds),
+    FrameDriver(float frameSeconds, bool windowed, float speed)
+        : frameSeconds_(frameSeconds), windowed_(windowed), speed_(speed),
           clock_(std::make_shared<engine::FakeClock>(engine::SystemClock().Now())) {
         engine::Clock::Set(clock_);
     }
@@ -139,12 +87,21 @@ public:
     FrameDriver& operator=(const FrameDriver&) = delete;
 
     void Tick() {
-        engine::Engine::Tick(frameSeconds_);
-        clock_->AdvanceSeconds(frameSeconds_);
+        float seconds = frameSeconds_;
+        const auto now = WallClock::now();
+        if (windowed_ && started_) seconds = std::chrono::duration<float>(now - last_).count() * speed_;
+        started_ = true;
+        last_ = now;
+        engine::Engine::Tick(seconds);
+        clock_->AdvanceSeconds(seconds);
     }
 
 private:
     float frameSeconds_;
+    bool windowed_;
+    float speed_;
+    bool started_ = false;
+    WallClock::time_point last_;
     std::shared_ptr<engine::FakeClock> clock_;
 };
 
@@ -164,16 +121,17 @@ long long ResidentKib() {
 } // namespace
 
 struct AutoplaySession::State {
-    explicit State(float frameSeconds) : frames(frameSeconds) {}
+    explicit State(const RunOptions& options)
+        : frames(options.frameSeconds, options.windowed, options.speed) {}
     std::shared_ptr<ErrorCounter> errors = std::make_shared<ErrorCounter>();
     FrameDriver frames;
 };
 
 AutoplaySession::AutoplaySession(const RunOptions& options) : options_(options) {
-    engine::Application::SetHeadless(true);
+    engine::Application::SetHeadless(!options.windowed);
     engine::Random::InitState(options.seed);
     engine::ScriptedInput::Activate();
-    state_ = std::make_unique<State>(options.frameSeconds);
+    state_ = std::make_unique<State>(options);
     engine::Log::Logger().sinks().push_back(state_->errors);
 }
 
@@ -181,6 +139,10 @@ AutoplaySession::~AutoplaySession() {
     engine::Engine::SendApplicationQuit();
     engine::Engine::Reset();
     std::erase(engine::Log::Logger().sinks(), state_->errors);
+}
+
+bool AutoplaySession::quit() const {
+    return engine::Application::quitRequested();
 }
 
 int AutoplaySession::errors() const {
@@ -196,6 +158,8 @@ bool AutoplaySession::Begin() {
     // With a home scene every round goes through it and the screens after the match; without
     // one, every match loads the match scene directly, as the in-match back button does.
     throughHome_ = start != MatchSceneIndex;
+    // The store counts finished rounds, so the first round plays one level above it.
+    if (options_.startLevel > 0) Settings::SetCurrentLevel(options_.startLevel - 1);
     engine::SceneManager::LoadSceneImmediate(start);
     return true;
 }
@@ -203,6 +167,7 @@ bool AutoplaySession::Begin() {
 bool AutoplaySession::ReachScene(int buildIndex, Autopilot& pilot, int number, const char* what) {
     const double start = engine::Time::unscaledTimeAsDouble();
     while (engine::SceneManager::GetActiveScene().buildIndex() != buildIndex) {
+        if (quit()) return false;
         if (engine::Time::unscaledTimeAsDouble() - start > ScreensTimeLimitSeconds) {
             engine::Log::Error("round {}: the screens did not {} within {:.0f} s of game time (shown: {})",
                                number, what, ScreensTimeLimitSeconds, ScreenPilot::DescribeShown());
@@ -236,6 +201,7 @@ bool AutoplaySession::PlayMatch(int number, MatchReport& report) {
     int hazardJumps = 0;
     bool firstFrame = true;
     while (!watch.decided()) {
+        if (quit()) return false;
         const double game = engine::Time::unscaledTimeAsDouble() - gameStart;
         if (!watch.started() && game > StartTimeLimitSeconds) {
             engine::Log::Error("match {} did not start within {:.0f} s of game time (see the errors above)",

@@ -33,6 +33,8 @@ public:
     void LoadNextMatch();
     /// Error lines logged since the session began.
     int errors() const;
+    /// The window was closed: the run stops.
+    bool quit() const;
 
     /// Called after every frame of a match with the frame's wall time, and whether the match was
     /// being played in it (the waiting room and the time after the end are not).

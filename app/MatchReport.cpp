@@ -6,11 +6,15 @@
 namespace floatfall {
 
 std::string FormatMatchLine(const MatchReport& m) {
+    return FormatMatchFacts(m) + fmt::format(", wall {:.0f} ms", m.wallMilliseconds);
+}
+
+std::string FormatMatchFacts(const MatchReport& m) {
     std::string line =
         fmt::format("match {}: level {}, arena {}, characters {}, position {}, result {}, coins {}", m.number,
                     m.level, m.arena, m.characters, m.position, m.won ? "win" : "lose", m.coins);
     if (m.spent > 0) line += fmt::format(" spent {}", m.spent);
-    line += fmt::format(", game {:.1f} s, wall {:.0f} ms", m.gameSeconds, m.wallMilliseconds);
+    line += fmt::format(", game {:.1f} s", m.gameSeconds);
     return line;
 }
 

@@ -59,6 +59,8 @@ struct MatchReport {
 /// "match 3: level 3, arena Circle, characters 4, position 2, result lose, coins 90, game 61.2 s,
 /// wall 310 ms"; " spent N" follows the coins when coins were spent.
 std::string FormatMatchLine(const MatchReport& match);
+/// The match line without its wall time: what a replay of the match prints again.
+std::string FormatMatchFacts(const MatchReport& match);
 
 /// "summary: matches 5, wins 2, mean position 2.40, coins 410, game 305.2 s, wall 1.52 s, 200.8x real
 /// time"; `wallSeconds` is the whole run's, start-up included.

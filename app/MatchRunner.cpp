@@ -2,12 +2,14 @@
 
 #include "app/AutoplaySession.h"
 #include "app/MatchReport.h"
+#include "app/ReplayRecorder.h"
 #include "app/RunProgress.h"
 
 #include "engine/core/Log.h"
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -32,11 +34,17 @@ int RunMatches(const RunOptions& options, std::ostream& out) {
         session.onProgress = [&](int number, double gameSeconds) {
             progress.Show(number, options.matches, gameSeconds);
         };
+        std::unique_ptr<ReplayRecorder> recorder;
+        if (!options.record.empty())
+            recorder = std::make_unique<ReplayRecorder>(
+                RecorderSettings{options.record, options.recordKeep, options.windowed, options.seed});
         if (!session.Begin()) exitCode = 1;
         for (int number = 1; exitCode == 0 && number <= options.matches; ++number) {
+            if (recorder) recorder->SetMatchNumber(number);
             MatchReport report;
             if (!session.PlayMatch(number, report)) {
-                exitCode = 1;
+                // A closed window ends a watched run; anything else that stops a round is a fault.
+                if (!session.quit()) exitCode = 1;
                 break;
             }
             reports.push_back(report);
@@ -44,6 +52,7 @@ int RunMatches(const RunOptions& options, std::ostream& out) {
             out << FormatMatchLine(report) << '\n' << std::flush;
             if (json.is_open()) json << FormatMatchJson(report) << '\n' << std::flush;
             if (number < options.matches) session.LoadNextMatch();
+            if (session.quit()) break;
         }
         progress.Clear();
         errors = session.errors();

@@ -1,5 +1,7 @@
 #include "app/OptionChecks.h"
 
+#include "engine/render/RenderScale.h"
+
 #include <charconv>
 #include <filesystem>
 #include <limits>
@@ -74,6 +76,16 @@ const CLI::Validator& WindowSize() {
                    std::to_string(SmallestSide) + " to " + std::to_string(LargestSide) + ")";
         },
         "WxH");
+    return check;
+}
+
+const CLI::Validator& RenderScaleText() {
+    static const CLI::Validator check(
+        [](std::string& text) -> std::string {
+            if (engine::RenderScaleSetting::Parse(text)) return {};
+            return "not a render scale: \"" + text + "\" (auto, or a number from 0.6 to 1.0)";
+        },
+        "auto|0.6..1.0");
     return check;
 }
 

@@ -18,6 +18,9 @@ const CLI::Validator& WindowSize();
 /// Reads a size that WindowSize accepted; false (sizes untouched) for any other text.
 bool ParseWindowSize(const std::string& text, int& width, int& height);
 
+/// The scale of the 3D scene: "auto" or a number from 0.6 to 1.0.
+const CLI::Validator& RenderScaleText();
+
 /// Errors of the command line as one line each, without the help hint.
 std::string OneLineFailure(const CLI::App* app, const CLI::Error& error);
 

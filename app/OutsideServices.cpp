@@ -7,10 +7,12 @@
 
 namespace floatfall {
 
-bool StartOutsideServices(bool windowed, bool screenshot, std::uint32_t seed) {
+bool StartOutsideServices(bool windowed, std::uint32_t seed) {
     engine::sdk::SdkSetup setup;
     setup.windowed = windowed;
-    setup.lockstep = !windowed || screenshot;
+    // Every match is recorded, and its replay hears each ad event at the frame it was heard in:
+    // events arrive in step with the frames in the window too.
+    setup.lockstep = true;
     setup.seed = seed;
     if (const char* ads = std::getenv("FLOATFALL_ADS")) setup.ads = ads;
     std::string error;

@@ -19,8 +19,17 @@ struct RunOptions {
     /// Headless: the autopilot plays `matches` whole matches.
     bool autoplay = false;
     int matches = 1;
+    /// With autoplay: the level of the first round (0: the stored one), written to the store before it.
+    int startLevel = 0;
     /// With autoplay: a file that gets one JSON object per match, one a line (empty: none).
     std::string reportJson;
+    /// A folder that gets a replay of every match (empty: none are recorded).
+    std::string record;
+    /// Keep only this many replays in `record`, the newest (0: all).
+    int recordKeep = 0;
+    /// Autoplay in a window: the frames take the time they really take, times `speed`.
+    bool windowed = false;
+    float speed = 1.f;
 };
 
 } // namespace floatfall

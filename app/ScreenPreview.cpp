@@ -34,11 +34,11 @@ public:
     std::string what;
 
     void Start() override {
-        if (what == "rewarded" || what == "interstitial" || what == "banner") {
+        if (what == "rewarded" || what == "interstitial" || what == "banner" || what == "ShopUI") {
             std::string unused;
             engine::sdk::AdMediation::Configure(*engine::sdk::AdConfig::Parse("always", unused), 1u, true);
             engine::GameObject::Create("AdsCenter")->AddComponent<AdsCenter>();
-            return;
+            if (what != "ShopUI") return;
         }
         if (what == "PrivacyStatement") {
             if (auto* prefab =
@@ -78,7 +78,8 @@ public:
 
     void Update() override {
         if (shown || !AdsCenter::Instance()) return;
-        if (what == "banner") {
+        // The shop opens over the home screen, whose banner stays up under it.
+        if (what == "banner" || what == "ShopUI") {
             AdsCenter::Instance()->ShowBanner("home");
             shown = true;
         } else if (what == "rewarded" && Media::RewardedLoaded()) {

@@ -11,4 +11,9 @@ int RegisterStartScenes(bool demo, bool startInMatch = false);
 /// The build index of the match scene.
 inline constexpr int MatchSceneIndex = 1;
 
+/// Makes the content's match scene build index MatchSceneIndex. Every match starts with fresh
+/// physics and navigation worlds, so that it plays the same whatever the process played before it
+/// (a replay plays it in a process that played nothing else).
+void RegisterMatchScene();
+
 } // namespace floatfall

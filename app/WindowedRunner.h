@@ -1,6 +1,11 @@
 #pragma once
 
+#include "app/RunOptions.h"
+
+#include "engine/render/RenderScale.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace floatfall {
@@ -24,6 +29,17 @@ struct WindowedOptions {
     /// Seconds of game time per frame in screenshot runs, which do not follow the wall clock so
     /// that the same frames give the same picture.
     float frameSeconds = 1.f / 60.f;
+    /// The 3D scene's scale; without one, the settings file's (automatic when it names none).
+    std::optional<engine::RenderScaleSetting> renderScale;
+    /// The autopilot plays these matches in the window (`autoplay.autoplay` set).
+    RunOptions autoplay;
+    /// Play this recorded match back, `speed` times as fast as it was played.
+    std::string replay;
+    float speed = 1.f;
+    /// Where the replays of the window's matches go (the newest `keepReplays` are kept); empty
+    /// records none.
+    std::string replays;
+    int keepReplays = 20;
 };
 
 /// Opens the game window and runs the frame loop; returns the exit code (1 when the window, its

@@ -10,11 +10,14 @@ ENGINE_REGISTER_TYPE(SocialSdkStarter, "SocialSdkStarter") {
 }
 
 void SocialSdkStarter::Awake() {
+    // A later scene's copy wakes before its services object is destroyed as a duplicate.
+    if (instance) return;
+    instance = this;
     ActivateOrInitialize();
 }
 
 void SocialSdkStarter::OnApplicationPause(bool paused) {
-    if (!paused) ActivateOrInitialize();
+    if (!paused && instance.get() == this) ActivateOrInitialize();
 }
 
 void SocialSdkStarter::ActivateOrInitialize() {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace floatfall {
 
-/// Starts the social-network SDK and tells it about every activation of the app: when created and
-/// whenever the app resumes (not when it pauses). Content: {"$type": "SocialSdkStarter"}.
+/// Starts the social-network SDK and tells it about every activation of the app: once at launch
+/// and whenever the app resumes (not when it pauses). Every scene carries one inside its services;
+/// only the first of the process speaks, so a scene load is never counted as an activation.
+/// Content: {"$type": "SocialSdkStarter"}.
 class SocialSdkStarter : public engine::Behaviour {
 public:
     void Awake() override;
@@ -13,6 +16,8 @@ public:
 
 private:
     static void ActivateOrInitialize();
+
+    static inline engine::Ref<SocialSdkStarter> instance;
 };
 
 } // namespace floatfall

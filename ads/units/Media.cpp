@@ -85,6 +85,10 @@ void Media::HideAll() {
         unit->Hide();
 }
 
+bool Media::FullscreenShown() {
+    return engine::sdk::AdMediation::Shown().has_value();
+}
+
 bool Media::AnyLoaded(Ads::Type type) {
     return FirstLoaded(type) != nullptr;
 }

@@ -29,6 +29,8 @@ public:
     static bool BannerLoaded() { return AnyLoaded(Ads::Type::Banner); }
     static bool InterstitialLoaded() { return AnyLoaded(Ads::Type::Interstitial); }
     static bool RewardedLoaded() { return AnyLoaded(Ads::Type::Rewarded); }
+    /// An interstitial or a rewarded video covers the screen right now. Any thread.
+    static bool FullscreenShown();
 
     /// Shows the first loaded unit of `type` with both actions; nothing at all (no action ever
     /// runs) when none is loaded or for Native. Exceptions on the way are dropped.

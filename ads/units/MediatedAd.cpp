@@ -39,7 +39,9 @@ void MediatedAd::Show(AdAction complete, AdAction fail) {
 void MediatedAd::Request() {
     if (requesting.exchange(true)) return;
     const double delay = GetRetryTime(retry.load());
-    engine::MainThreadDispatcher::Enqueue(
+    // Real time: a unit that failed while the match is frozen (the revive popup) must still get an
+    // advertisement back to that player.
+    engine::MainThreadDispatcher::EnqueueRealTime(
         [this, unit = std::weak_ptr<const bool>(alive)] {
             if (unit.expired()) return;
             try {

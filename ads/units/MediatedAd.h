@@ -12,7 +12,8 @@
 namespace floatfall {
 
 /// An ad unit over the mediation SDK. It keeps its unit loaded: one load at a time, each started
-/// through the main-thread dispatcher after the retry delay of the consecutive failures so far.
+/// through the main-thread dispatcher after the retry delay (real time) of the consecutive
+/// failures so far.
 /// SDK events arrive on the SDK's worker thread; there the unit only changes its counters and
 /// reports analytics, and every action meant for the game goes through the main-thread dispatcher.
 /// A unit may be destroyed while the worker raises events: every concrete unit calls StopListening
@@ -27,7 +28,7 @@ public:
     /// Keeps both actions for the SDK's later events (replacing those of an earlier show), then
     /// shows the advertisement when one is loaded.
     void Show(AdAction complete, AdAction fail) override;
-    /// Schedules one load after GetRetryTime(retry) seconds of game time; nothing while a load is
+    /// Schedules one load after GetRetryTime(retry) seconds of real time; nothing while a load is
     /// scheduled or under way.
     void Request() override;
     void Hide() override {}

@@ -1,6 +1,6 @@
 // The navigation mesh of the largest arena (eight 3 x 0.5 x 3 platforms on a ring of radius 5 and a
-// centre platform, cell size 0.1): a first build, a rebuild after one platform sank (with the 13
-// characters of a match standing on it), one frame of 13 agents, and path queries. Heap
+// centre platform, cell size 0.1): a build from nothing, a rebuild after one platform sank (with the
+// 13 characters of a match standing on it), one frame of 13 agents, and path queries. Heap
 // allocations (operator new) per iteration are reported beside the times.
 #include "bench/core/AllocationCounter.h"
 #include "engine/core/Application.h"
@@ -61,20 +61,28 @@ void ReportAllocations(benchmark::State& state, std::size_t before) {
         static_cast<double>(allocation_counter::count.load() - before), benchmark::Counter::kAvgIterations);
 }
 
+// A build from nothing: nothing of an earlier build is kept.
 void BM_BuildLargestArena(benchmark::State& state) {
     FreshEngine();
     const Geometry arena = ArenaGeometry();
     NavMesh::BuildNavMesh(arena.vertices, arena.indices, {}); // grows the scratch memory once
-    const std::size_t before = allocation_counter::count.load();
-    for (auto _ : state)
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        NavMesh::RemoveAllNavMeshData();
+        const std::size_t before = allocation_counter::count.load();
+        state.ResumeTiming();
         benchmark::DoNotOptimize(NavMesh::BuildNavMesh(arena.vertices, arena.indices, {}));
-    ReportAllocations(state, before);
+        allocations += allocation_counter::count.load() - before;
+    }
+    state.counters["new/iter"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     Engine::Reset();
 }
 BENCHMARK(BM_BuildLargestArena)->Unit(benchmark::kMillisecond);
 
-// Alternates between the arena without one ring platform and the whole arena, so that every
-// iteration is a rebuild that also places the 13 standing agents again.
+// The rebuild after one ring platform sank, with the 13 characters of a match standing on the
+// arena (the agents are placed again); the whole arena is built from nothing before each one.
 void BM_RebuildAfterAPlatformSank(benchmark::State& state) {
     FreshEngine();
     const Geometry whole = ArenaGeometry();
@@ -82,14 +90,18 @@ void BM_RebuildAfterAPlatformSank(benchmark::State& state) {
     NavMesh::BuildNavMesh(whole.vertices, whole.indices, {});
     SpawnCharacters();
     NavMesh::BuildNavMesh(sunk.vertices, sunk.indices, {});
-    bool toggle = false;
-    const std::size_t before = allocation_counter::count.load();
+    std::size_t allocations = 0;
     for (auto _ : state) {
-        const Geometry& g = toggle ? whole : sunk;
-        benchmark::DoNotOptimize(NavMesh::BuildNavMesh(g.vertices, g.indices, {}));
-        toggle = !toggle;
+        state.PauseTiming();
+        NavMesh::RemoveAllNavMeshData();
+        NavMesh::BuildNavMesh(whole.vertices, whole.indices, {});
+        const std::size_t before = allocation_counter::count.load();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(NavMesh::BuildNavMesh(sunk.vertices, sunk.indices, {}));
+        allocations += allocation_counter::count.load() - before;
     }
-    ReportAllocations(state, before);
+    state.counters["new/iter"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
     Engine::Reset();
 }
 BENCHMARK(BM_RebuildAfterAPlatformSank)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 // Cost of one committed preference write: the SQLite store (WAL, synchronous=NORMAL) beside the
 // naive store that rewrites one whole JSON file per write (write a temporary file, rename it over
-// the old one, no fsync). Both on the same disk, over stores of `range(0)` keys.
+// the old one, no fsync). Both on the same disk, over stores of `range(0)` keys. Then a purchase
+// (balance, unlock, selection) as one transaction beside the same three keys as three commits.
 
 #include "engine/core/Log.h"
 #include "engine/prefs/Preferences.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -74,6 +76,40 @@ void BM_JsonFileRewriteWrite(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 
+/// One purchase: the balance, the unlock and the selection, in one transaction or as three commits.
+void Purchase(bool together, int coin, int character) {
+    std::optional<engine::Preferences::Transaction> purchase;
+    if (together) purchase.emplace();
+    engine::Preferences::SetInt("COIN", coin);
+    engine::Preferences::SetInt(KeyName(character), 1);
+    engine::Preferences::SetString("USED_CHARCTER", "Character" + std::to_string(character));
+    if (purchase) purchase->Commit();
+}
+
+void PurchaseBench(benchmark::State& state, bool together) {
+    ScratchDirectory directory;
+    engine::Preferences::Open(directory.path().string());
+    for (int i = 0; i < state.range(0); ++i)
+        engine::Preferences::SetInt(KeyName(i), 0);
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        Purchase(together, n, n % static_cast<int>(state.range(0)));
+    }
+    engine::Preferences::Close();
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_PurchaseInOneTransaction(benchmark::State& state) {
+    PurchaseBench(state, true);
+}
+
+void BM_PurchaseAsThreeCommits(benchmark::State& state) {
+    PurchaseBench(state, false);
+}
+
+BENCHMARK(BM_PurchaseInOneTransaction)->Arg(20)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PurchaseAsThreeCommits)->Arg(20)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SqliteStoreWrite)->Arg(20)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JsonFileRewriteWrite)->Arg(20)->Arg(500)->Unit(benchmark::kMicrosecond);
 

@@ -6,13 +6,17 @@ kernel's accounting of each child (wait4), so they do not depend on the machine'
 wall-clock times do. The columns are the scenes of this build (the demo scene, which every build
 has, then the home and match scenes where the build has them) and, with --against, the demo scene
 of other builds; their runs take turns, so a before and an after measured together see the same
-machine. Usage: start_figures.py BUILD_DIR [--against [LABEL=]BUILD_DIR]... [--cores 0,1]
+machine. After the table come the rendered match on each arena (uncapped on the two cores and on
+the first of them) and the windowed match's memory: its peak resident set and the game's own share
+of it, which leaves out the files the GL driver maps (its code: tens of MiB that every GL program
+on the machine shares). Usage: start_figures.py BUILD_DIR [--against [LABEL=]BUILD_DIR]... [--cores 0,1]
 [--runs N] [--quick]
 """
 import argparse
 import os
 import re
 import shutil
+import sqlite3
 import statistics
 import subprocess
 import sys
@@ -35,6 +39,60 @@ def run(argv, env=None):
     if code != 0:
         sys.exit(f"start figures: {' '.join(argv)} failed ({code}):\n{output}")
     return wall, usage.ru_maxrss / 1024.0, usage.ru_utime + usage.ru_stime, output, started
+
+
+# Files of the GL driver and the libraries only it loads: Mesa's drivers and their compiler.
+DRIVER_FILES = re.compile(r"/(libgallium|[a-z0-9_]+_dri\.so|libLLVM|libGLX_mesa|libEGL_mesa|libglapi|libdrm|"
+                          r"libz3|libelf|libsensors|libedit)")
+# The arenas by a stored level counter: ten levels an arena, the fifth on has every spawn point filled.
+ARENAS = (("circle", 5), ("train", 15), ("square", 25))
+
+
+def memory_shares(pid):
+    """(resident set, the part of it that is not the GL driver's mapped files), MiB, from smaps."""
+    total = driver = 0
+    path = None
+    try:
+        with open(f"/proc/{pid}/smaps") as smaps:
+            for line in smaps:
+                first = line.split(None, 1)[0]
+                if "-" in first and not first.endswith(":"):
+                    fields = line.split()
+                    path = fields[5] if len(fields) > 5 else None
+                elif first == "Rss:":
+                    kib = int(line.split()[1])
+                    total += kib
+                    if path and DRIVER_FILES.search(path):
+                        driver += kib
+    except (FileNotFoundError, ProcessLookupError, PermissionError):
+        return None
+    return total / 1024.0, (total - driver) / 1024.0
+
+
+def run_sampling_memory(argv, env):
+    """Runs argv to its end, reading its memory every 50 ms: the peaks (resident, own share), MiB."""
+    child = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    peak = (0.0, 0.0)
+    while child.poll() is None:
+        shares = memory_shares(child.pid)
+        if shares:
+            peak = (max(peak[0], shares[0]), max(peak[1], shares[1]))
+        time.sleep(0.05)
+    if child.returncode != 0:
+        sys.exit(f"start figures: {' '.join(argv)} failed ({child.returncode})")
+    return peak
+
+
+def arena_data(game, folder, level):
+    """A data folder of a returning player (consent given) whose next match is on the arena of
+    `level`."""
+    subprocess.run([game, "--headless", "--frames", "1", "--data-dir", folder], check=True,
+                   capture_output=True)
+    with sqlite3.connect(os.path.join(folder, "preferences.db")) as db:
+        for key, value in (("CURRENT_LEVEL", level), ("LEVEL_MAX", level), ("GDPR", 1),
+                           ("PrivacyStatement", 1)):
+            db.execute("insert or replace into preferences values (?, 0, ?)", (key, value))
+    return folder
 
 
 def first_frame_seconds(result):
@@ -236,6 +294,28 @@ def main():
         growth = each(1, lambda c: run(c.base + ["--frames", str(frames * 3), "--screenshot", shot], offscreen))
         row(f"peak memory offscreen uncapped, {frames * 3} fr.", {k: [r[1] for r in v] for k, v in growth.items()},
             "MiB", f"floatfall --frames {frames * 3} --screenshot F (offscreen)")
+
+        matches = [c for c in columns if c.label.endswith("match")]
+        one_core = ["taskset", "-c", args.cores.split(",")[0].split("-")[0]]
+        for arena, level in ARENAS:
+            for name, cores in (("2 cores", pinned), ("1 core", one_core)):
+                rates = {}
+                for c in matches:
+                    folder = arena_data(c.base[0], os.path.join(data, f"{arena}-{id(c)}"), level)
+                    argv = cores + [c.base[0], "--data-dir", folder, "--match", "--screenshot", shot]
+                    rates[id(c)] = [rate(pair, counts) for pair in
+                                    [[run(argv + ["--frames", str(n)], xvfb) for n in counts]
+                                     for _ in range(max(1, runs // 2))]]
+                row(f"rendered match {arena}, {name} (Xvfb)", rates, "frames/s",
+                    f"{' '.join(cores)} floatfall --match --frames {counts[1]} --screenshot F, level {level}", matches)
+        for c in matches:
+            folder = arena_data(c.base[0], os.path.join(data, f"memory-{id(c)}"), ARENAS[0][1])
+            peaks = [run_sampling_memory([c.base[0], "--data-dir", folder, "--match", "--frames", str(frames)], xvfb)
+                     for _ in range(max(1, runs // 3))]
+            row("windowed match, peak resident (Xvfb)", {id(c): [p[0] for p in peaks]}, "MiB",
+                f"floatfall --match --frames {frames}, /proc/PID/smaps every 50 ms", [c])
+            row("windowed match, the game's own share", {id(c): [p[1] for p in peaks]}, "MiB",
+                "resident minus the GL driver's mapped files", [c])
 
         with_arena = [c for c in columns if c.arena]
         for label, prefix in (("", []), (" setarch -R", ["setarch", "-R"])):

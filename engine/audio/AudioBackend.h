@@ -40,6 +40,9 @@ public:
     virtual VoiceId Start(const VoiceDesc& desc) = 0;
     virtual void Stop(VoiceId voice) = 0;
     virtual void SetPaused(VoiceId voice, bool paused) = 0;
+    /// Holds every voice where it is, those started meanwhile included (something covers the game,
+    /// such as a full-screen advertisement); on release the voices paused one by one stay paused.
+    virtual void SetAllPaused(bool paused) = 0;
     virtual void SetGain(VoiceId voice, float gain) = 0;
     /// Started and neither stopped nor finished; a paused voice is still playing.
     virtual bool IsPlaying(VoiceId voice) const = 0;

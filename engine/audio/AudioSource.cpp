@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/core/Time.h"
 
 #include <algorithm>
 
@@ -15,7 +16,8 @@ ENGINE_REGISTER_TYPE(AudioSource, "AudioSource") {
         .Field("mute", &AudioSource::mute)
         .Field("loop", &AudioSource::loop)
         .Field("playOnAwake", &AudioSource::playOnAwake)
-        .Field("stream", &AudioSource::stream);
+        .Field("stream", &AudioSource::stream)
+        .Field("repeatWindowSeconds", &AudioSource::repeatWindowSeconds);
 }
 
 float AudioSource::GainFor(float volumeScale) const {
@@ -64,8 +66,13 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShotClip, float volumeScale
         return;
     }
     ForgetFinishedOneShots();
+    const double now = Time::unscaledTimeAsDouble();
+    const bool stacked = std::any_of(oneShots_.begin(), oneShots_.end(), [&](const Voice& v) {
+        return v.clipId == oneShotClip->id() && now - v.startedAt < repeatWindowSeconds;
+    });
+    if (stacked) return;
     const VoiceId id = AudioSystem::Backend().Start(Describe(oneShotClip, volumeScale, true));
-    if (id) oneShots_.push_back(Voice{id, volumeScale, false});
+    if (id) oneShots_.push_back(Voice{id, volumeScale, false, oneShotClip->id(), now});
     appliedVolume_ = volume;
     appliedMute_ = mute;
 }

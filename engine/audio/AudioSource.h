@@ -21,6 +21,10 @@ public:
     bool playOnAwake = true;
     /// Plays `clip` through the music stream (long clips); only one streamed clip plays at a time.
     bool stream = false;
+    /// The same one-shot asked for again within this many seconds (unscaled) is heard once, since
+    /// copies started together only add up towards full scale (a crowd bumping in one frame);
+    /// 0 plays every one.
+    float repeatWindowSeconds = 0.f;
 
     /// Starts `clip` from the beginning (again, when it is playing already).
     void Play();
@@ -29,7 +33,8 @@ public:
     /// Holds the clip and every one-shot where they are; UnPause goes on from there.
     void Pause();
     void UnPause();
-    /// Plays `oneShotClip` once at `volume` × `volumeScale`, over whatever the source plays already.
+    /// Plays `oneShotClip` once at `volume` × `volumeScale`, over whatever the source plays already
+    /// (unless the same clip started here less than `repeatWindowSeconds` ago).
     void PlayOneShot(const AudioClipPtr& oneShotClip, float volumeScale = 1.f);
     /// The clip or a one-shot is playing and not paused (a muted source still plays).
     bool isPlaying() const;
@@ -49,6 +54,8 @@ private:
         VoiceId id = 0;
         float volumeScale = 1.f;
         bool paused = false;
+        std::uint64_t clipId = 0;
+        double startedAt = 0.0; // unscaled seconds
     };
     float GainFor(float volumeScale) const;
     VoiceDesc Describe(const AudioClipPtr& played, float volumeScale, bool oneShot) const;

@@ -47,6 +47,7 @@ AudioBackend& AudioSystem::Backend() {
             self.backend_ = std::make_unique<DeferredAudioBackend>(std::move(self.opening_), DeviceBackend);
         else
             self.backend_ = DeviceBackend(OpenSoundDevice());
+        self.backend_->SetAllPaused(self.paused_);
     }
     return *self.backend_;
 }
@@ -65,6 +66,17 @@ void AudioSystem::ClearRecorded() {
     if (SilentAudioBackend* silent = Silent()) silent->ClearRecorded();
 }
 
+void AudioSystem::SetPaused(bool paused) {
+    AudioSystem& self = Instance();
+    if (paused == self.paused_) return;
+    self.paused_ = paused;
+    if (self.backend_) self.backend_->SetAllPaused(paused);
+}
+
+bool AudioSystem::isPaused() {
+    return Instance().paused_;
+}
+
 void AudioSystem::Shutdown() {
     AudioSystem& self = Instance();
     // A device still opening is closed by the backend made for it.
@@ -78,7 +90,9 @@ void AudioSystem::BeginFrame() {
 }
 
 void AudioSystem::OnReset() {
+    paused_ = false;
     if (!backend_) return;
+    backend_->SetAllPaused(false);
     // A reset may switch between headless and windowed runs; otherwise keep the open device.
     if (backendIsHeadless_ != Application::isHeadless() ||
         dynamic_cast<SilentAudioBackend*>(Resolved(backend_.get()))) {

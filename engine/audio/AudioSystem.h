@@ -29,6 +29,10 @@ public:
     /// What a silent run has started so far (empty when sound goes to a device).
     static const std::deque<PlayedSound>& Recorded();
     static void ClearRecorded();
+    /// Holds music and effects where they are while something covers the game (a full-screen
+    /// advertisement); sounds started meanwhile wait too. Main thread.
+    static void SetPaused(bool paused);
+    static bool isPaused();
     /// Closes the device (before SDL_Quit at exit); the next use opens a backend again.
     static void Shutdown();
 
@@ -40,6 +44,7 @@ private:
     std::unique_ptr<AudioBackend> backend_;
     std::future<std::string> opening_; // OpenSoundDevice's answer while it runs elsewhere
     bool backendIsHeadless_ = false;
+    bool paused_ = false;
 };
 
 } // namespace engine

@@ -11,6 +11,7 @@ DeferredAudioBackend::DeferredAudioBackend(std::future<std::string> opening, Fac
 AudioBackend& DeferredAudioBackend::Open() {
     if (real_) return *real_;
     real_ = factory_(opening_.get());
+    real_->SetAllPaused(allPaused_);
     for (const Waiting& w : waiting_) {
         const VoiceId id = real_->Start(w.desc);
         if (!id) continue;
@@ -43,6 +44,11 @@ void DeferredAudioBackend::Stop(VoiceId voice) {
 void DeferredAudioBackend::SetPaused(VoiceId voice, bool paused) {
     if (real_) return real_->SetPaused(RealId(voice), paused);
     if (Waiting* w = FindWaiting(voice)) w->paused = paused;
+}
+
+void DeferredAudioBackend::SetAllPaused(bool paused) {
+    allPaused_ = paused;
+    if (real_) real_->SetAllPaused(paused);
 }
 
 void DeferredAudioBackend::SetGain(VoiceId voice, float gain) {

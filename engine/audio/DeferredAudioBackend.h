@@ -32,6 +32,7 @@ public:
     VoiceId Start(const VoiceDesc& desc) override;
     void Stop(VoiceId voice) override;
     void SetPaused(VoiceId voice, bool paused) override;
+    void SetAllPaused(bool paused) override;
     void SetGain(VoiceId voice, float gain) override;
     bool IsPlaying(VoiceId voice) const override;
     /// Makes the real backend when the device has opened; then passes the frame on.
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<AudioBackend> real_;
     std::vector<Waiting> waiting_;       // in the order they were started
     std::map<VoiceId, VoiceId> renamed_; // early id → the real backend's
+    bool allPaused_ = false;
 };
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -58,6 +59,7 @@ public:
     void Stop(VoiceId voice) override {
         if (voice != 0 && voice == musicVoice_) {
             Mix_HaltMusic();
+            pausedOneByOne_.erase(musicVoice_);
             musicVoice_ = 0;
         } else if (int channel = ChannelOf(voice); channel >= 0) {
             Mix_HaltChannel(channel);
@@ -66,10 +68,20 @@ public:
     }
 
     void SetPaused(VoiceId voice, bool paused) override {
-        if (voice != 0 && voice == musicVoice_)
-            paused ? Mix_PauseMusic() : Mix_ResumeMusic();
-        else if (int channel = ChannelOf(voice); channel >= 0)
-            paused ? Mix_Pause(channel) : Mix_Resume(channel);
+        if (voice == 0 || (voice != musicVoice_ && ChannelOf(voice) < 0)) return;
+        if (paused)
+            pausedOneByOne_.insert(voice);
+        else
+            pausedOneByOne_.erase(voice);
+        if (!allPaused_) Hold(voice, paused);
+    }
+
+    void SetAllPaused(bool paused) override {
+        if (paused == allPaused_) return;
+        allPaused_ = paused;
+        if (musicVoice_ && !pausedOneByOne_.contains(musicVoice_)) Hold(musicVoice_, paused);
+        for (const auto& [voice, channel] : voices_)
+            if (!pausedOneByOne_.contains(voice)) Hold(voice, paused);
     }
 
     void SetGain(VoiceId voice, float gain) override {
@@ -90,6 +102,7 @@ public:
         for (auto it = voices_.begin(); it != voices_.end();) {
             if (Mix_Playing(it->second) == 0) {
                 channelOwner_[it->second] = 0;
+                pausedOneByOne_.erase(it->first);
                 it = voices_.erase(it);
             } else {
                 ++it;
@@ -104,6 +117,7 @@ public:
         voices_.clear();
         channelOwner_.assign(ChannelCount, 0);
         musicVoice_ = 0;
+        pausedOneByOne_.clear();
     }
 
 private:
@@ -113,12 +127,20 @@ private:
         Mix_Chunk* chunk = nullptr;
     };
 
+    void Hold(VoiceId voice, bool paused) {
+        if (voice == musicVoice_)
+            paused ? Mix_PauseMusic() : Mix_ResumeMusic();
+        else if (int channel = ChannelOf(voice); channel >= 0)
+            paused ? Mix_Pause(channel) : Mix_Resume(channel);
+    }
+
     int ChannelOf(VoiceId voice) const {
         auto it = voices_.find(voice);
         return it == voices_.end() ? -1 : it->second;
     }
 
     void Release(VoiceId voice) {
+        pausedOneByOne_.erase(voice);
         if (auto it = voices_.find(voice); it != voices_.end()) {
             channelOwner_[it->second] = 0;
             voices_.erase(it);
@@ -173,6 +195,7 @@ private:
         Release(channelOwner_[channel]);
         Mix_Volume(channel, MixerVolume(desc.gain));
         if (Mix_PlayChannel(channel, chunk, desc.loop ? -1 : 0) < 0) return 0;
+        if (allPaused_) Mix_Pause(channel);
         const VoiceId id = NewVoiceId();
         voices_[id] = channel;
         channelOwner_[channel] = id;
@@ -202,6 +225,8 @@ private:
             Log::Error("Music \"{}\" cannot be played: {}", desc.clip->name(), Mix_GetError());
             return 0;
         }
+        if (allPaused_) Mix_PauseMusic();
+        pausedOneByOne_.erase(musicVoice_);
         musicVoice_ = NewVoiceId();
         return musicVoice_;
     }
@@ -216,6 +241,8 @@ private:
     std::uint64_t musicClip_ = 0;
     std::vector<std::uint8_t> musicImage_;
     VoiceId musicVoice_ = 0;
+    std::unordered_set<VoiceId> pausedOneByOne_;
+    bool allPaused_ = false;
 };
 
 } // namespace

@@ -53,14 +53,17 @@ bool SilentAudioBackend::IsPlaying(VoiceId voice) const {
 std::vector<SilentAudioBackend::ActiveVoice> SilentAudioBackend::ActiveVoices() const {
     std::vector<ActiveVoice> out;
     for (const auto& [id, voice] : voices_)
-        if (IsPlaying(id)) out.push_back(voice.state);
+        if (IsPlaying(id)) {
+            out.push_back(voice.state);
+            out.back().paused = voice.state.paused || allPaused_;
+        }
     return out;
 }
 
 void SilentAudioBackend::Update(float unscaledSeconds) {
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& v = it->second;
-        if (!v.state.paused) v.elapsed += unscaledSeconds;
+        if (!v.state.paused && !allPaused_) v.elapsed += unscaledSeconds;
         if (!v.loop && v.elapsed >= v.length) {
             if (it->first == streamVoice_) streamVoice_ = 0;
             it = voices_.erase(it);

@@ -37,6 +37,7 @@ public:
     VoiceId Start(const VoiceDesc& desc) override;
     void Stop(VoiceId voice) override;
     void SetPaused(VoiceId voice, bool paused) override;
+    void SetAllPaused(bool paused) override { allPaused_ = paused; }
     void SetGain(VoiceId voice, float gain) override;
     bool IsPlaying(VoiceId voice) const override;
     void Update(float unscaledSeconds) override;
@@ -48,8 +49,8 @@ public:
     struct ActiveVoice {
         std::string clip;
         ObjectHandle source;
-        float gain = 1.f; // what the listener would hear: 0 when muted
-        bool paused = false;
+        float gain = 1.f;    // what the listener would hear: 0 when muted
+        bool paused = false; // by itself or with every voice
         bool stream = false;
     };
     /// The voices playing now, in the order they started.
@@ -65,6 +66,7 @@ private:
     std::map<VoiceId, Voice> voices_; // ordered: ids grow with start time
     std::deque<PlayedSound> recorded_;
     VoiceId streamVoice_ = 0;
+    bool allPaused_ = false;
 };
 
 } // namespace engine

@@ -15,6 +15,10 @@ const Clock& Clock::Current() {
     return *Installed();
 }
 
+std::shared_ptr<Clock> Clock::CurrentShared() {
+    return Installed();
+}
+
 void Clock::Set(std::shared_ptr<Clock> clock) {
     Installed() = clock ? std::move(clock) : std::make_shared<SystemClock>();
 }

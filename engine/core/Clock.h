@@ -16,6 +16,8 @@ public:
     virtual std::chrono::minutes UtcOffset(TimePoint t) const = 0;
 
     static const Clock& Current();
+    /// The installed clock itself, for a clock that wraps it.
+    static std::shared_ptr<Clock> CurrentShared();
     /// Installs `clock` (null restores the system clock).
     static void Set(std::shared_ptr<Clock> clock);
 };

@@ -4,7 +4,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scheduler.h"
 
+#include <unordered_map>
+
 namespace engine {
+
+int detail::ComponentTypeSlot(const std::type_info& type) {
+    // Keyed by the type_info object: a type whose type_info is repeated in several shared
+    // libraries gets a slot per copy, which costs a table entry and nothing else.
+    static std::unordered_map<const std::type_info*, int> slots;
+    return slots.try_emplace(&type, static_cast<int>(slots.size())).first->second;
+}
 
 Component::~Component() = default;
 

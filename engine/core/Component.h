@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/FrameCallbacks.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -67,6 +68,7 @@ protected:
 private:
     friend class GameObject;
     friend class Lifecycle;
+    template <class T> friend T* ComponentCast(Component*);
     GameObject* gameObject_ = nullptr;
     const TypeInfo* typeInfo_ = nullptr;
     bool enabled_ = true;
@@ -77,6 +79,7 @@ private:
     bool destroying_ = false;
     unsigned frameCallbacks_ = AllFrameCallbacks; // the ones the type overrides
     int listSlots_[4] = {-1, -1, -1, -1};         // index in each of Lifecycle's lists while enabledLive_
+    int typeSlot_ = -1;                           // ComponentTypeSlot of the concrete type, once attached
 };
 
 /// A component that can be switched on and off, and that runs routines.
@@ -98,6 +101,32 @@ public:
 #include "engine/core/GameObject.h"
 
 namespace engine {
+
+template <class T> T* ComponentCast(Component* component) {
+    using Target = std::remove_cv_t<T>;
+    if constexpr (std::is_base_of_v<Target, Component>) {
+        return component;
+    } else {
+        if (!component) return nullptr;
+        using Offsets = detail::CastOffsets<Target>;
+        const int slot = component->typeSlot_;
+        if (slot < 0) return dynamic_cast<T*>(component); // not attached yet
+        std::vector<std::int32_t>& offsets = Offsets::bySlot;
+        if (static_cast<std::size_t>(slot) >= offsets.size()) offsets.resize(slot + 1, Offsets::Unknown);
+        std::int32_t& offset = offsets[slot];
+        if (offset == Offsets::Unknown) {
+            T* cast = dynamic_cast<T*>(component);
+            // Half destroyed, a component casts as its base class: that answer is not its type's.
+            if (detail::ComponentTypeSlot(typeid(*component)) == slot)
+                offset = cast ? static_cast<std::int32_t>(reinterpret_cast<const char*>(cast) -
+                                                          reinterpret_cast<const char*>(component))
+                              : Offsets::NoCast;
+            return cast;
+        }
+        if (offset == Offsets::NoCast) return nullptr;
+        return reinterpret_cast<T*>(reinterpret_cast<char*>(component) + offset);
+    }
+}
 
 template <class T> T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();

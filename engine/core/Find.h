@@ -12,7 +12,7 @@ namespace detail {
 template <class T, class F> bool VisitComponents(GameObject& object, bool includeInactive, F&& visit) {
     if (!includeInactive && !object.activeInHierarchy()) return true;
     for (auto& c : object.components())
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying())
+        if (auto* t = ComponentCast<T>(c.get()); t && !c->destroying())
             if (!visit(*t)) return false;
     for (int i = 0; i < object.transform().childCount(); ++i)
         if (!VisitComponents<T>(object.transform().GetChild(i)->gameObject(), includeInactive, visit))

@@ -68,6 +68,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, const TypeInfo* ty
     c.gameObject_ = this;
     c.typeInfo_ = type;
     c.frameCallbacks_ = frameCallbacks;
+    c.typeSlot_ = detail::ComponentTypeSlot(typeid(c));
     components_.push_back(std::move(component));
     if (activeInHierarchy_) Lifecycle::AwakeAndEnable(c);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/ComponentCast.h"
 #include "engine/core/FrameCallbacks.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
@@ -59,12 +60,12 @@ public:
 
     template <class T> T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDying(*c)) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && !IsDying(*c)) return t;
         return nullptr;
     }
     template <class T> void GetComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDying(*c)) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !IsDying(*c)) out.push_back(t);
     }
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {

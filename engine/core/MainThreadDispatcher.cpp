@@ -6,14 +6,25 @@ namespace engine {
 
 void MainThreadDispatcher::Enqueue(std::function<void()> action, float delaySeconds) {
     std::lock_guard lock(mutex_);
-    incoming_.push_back({std::move(action), delaySeconds, 0.0});
+    incoming_.push_back({std::move(action), delaySeconds, false, 0.0});
 }
+
+void MainThreadDispatcher::EnqueueRealTime(std::function<void()> action, float delaySeconds) {
+    std::lock_guard lock(mutex_);
+    incoming_.push_back({std::move(action), delaySeconds, true, 0.0});
+}
+
+namespace {
+double Clock(bool realTime) {
+    return realTime ? Time::unscaledTimeAsDouble() : Time::timeAsDouble();
+}
+} // namespace
 
 void MainThreadDispatcher::RunPending() {
     {
         std::lock_guard lock(mutex_);
         for (Item& item : incoming_) {
-            item.due = Time::timeAsDouble() + item.delaySeconds;
+            item.due = Clock(item.realTime) + item.delaySeconds;
             waiting_.push_back(std::move(item));
         }
         incoming_.clear();
@@ -21,7 +32,7 @@ void MainThreadDispatcher::RunPending() {
     // Take the due ones out first: an action may enqueue more.
     std::vector<Item> due;
     for (auto it = waiting_.begin(); it != waiting_.end();) {
-        if (it->delaySeconds <= 0.f || Time::timeAsDouble() + 1e-9 >= it->due) {
+        if (it->delaySeconds <= 0.f || Clock(it->realTime) + 1e-9 >= it->due) {
             due.push_back(std::move(*it));
             it = waiting_.erase(it);
         } else {

@@ -7,11 +7,14 @@
 namespace engine {
 
 /// Hands work from any thread to the main thread. Actions run during the frame's update; a delay
-/// counts game time from the frame the action is picked up, so it stands still at time scale 0.
+/// counts from the frame the action is picked up, in game time (standing still at time scale 0)
+/// or, for EnqueueRealTime, in real time.
 class MainThreadDispatcher {
 public:
     /// Thread-safe.
     static void Enqueue(std::function<void()> action, float delaySeconds = 0.f);
+    /// The same with the delay in real time, for work that must not wait for a frozen game.
+    static void EnqueueRealTime(std::function<void()> action, float delaySeconds);
     /// Main thread: runs every action that is due (called by the frame loop).
     static void RunPending();
     /// Drops everything queued (engine reset).
@@ -22,6 +25,7 @@ private:
     struct Item {
         std::function<void()> action;
         float delaySeconds = 0.f;
+        bool realTime = false;
         double due = 0.0;
     };
     static inline std::mutex mutex_;

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 
+#include <utility>
+
 namespace engine {
 
 std::vector<SceneManager::Entry>& SceneManager::Registry() {
@@ -44,11 +46,13 @@ void SceneManager::LoadSceneImmediate(int buildIndex) {
     pending_ = -1;
     // The old scene is torn down completely before the new one starts to exist.
     if (active_) {
+        if (observer_.beforeUnload) observer_.beforeUnload(active_->buildIndex());
         unloading_ = true;
         active_->DestroyAll();
         unloading_ = false;
     }
     const Entry& entry = Registry()[buildIndex];
+    if (observer_.beforeBuild) observer_.beforeBuild(buildIndex);
     active_ = std::make_unique<Scene>(buildIndex, entry.name);
     entry.builder(*active_);
 }
@@ -72,6 +76,10 @@ std::vector<Scene*> SceneManager::loadedScenes() {
 void SceneManager::ProcessPendingLoad() {
     if (pending_ < 0) return;
     LoadSceneImmediate(pending_);
+}
+
+void SceneManager::SetLoadObserver(LoadObserver observer) {
+    observer_ = std::move(observer);
 }
 
 void SceneManager::UnloadAll() {

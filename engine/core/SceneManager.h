@@ -35,6 +35,15 @@ public:
     /// Destroys every scene and forgets pending loads; registrations stay (engine reset).
     static void UnloadAll();
 
+    /// Told of every scene load: before the old scene is torn down, and once it is gone, before
+    /// the new one is built (a recording of a scene ends and begins exactly there).
+    struct LoadObserver {
+        std::function<void(int leavingIndex)> beforeUnload;
+        std::function<void(int buildIndex)> beforeBuild;
+    };
+    /// One observer at a time; an empty one stops observing.
+    static void SetLoadObserver(LoadObserver observer);
+
 private:
     struct Entry {
         std::string name;
@@ -45,6 +54,7 @@ private:
     static inline std::unique_ptr<Scene> persistent_;
     static inline int pending_ = -1;
     static inline bool unloading_ = false;
+    static inline LoadObserver observer_;
 };
 
 } // namespace engine

@@ -20,6 +20,20 @@ int Time::BeginFrame(float unscaledSeconds) {
     return steps;
 }
 
+Time::Snapshot Time::Save() {
+    return {time_, unscaledTime_, fixedTime_, accumulator_, timeScale_, fixedDeltaTime_, frameCount_};
+}
+
+void Time::Restore(const Snapshot& s) {
+    time_ = s.time;
+    unscaledTime_ = s.unscaledTime;
+    fixedTime_ = s.fixedTime;
+    accumulator_ = s.accumulator;
+    timeScale_ = s.timeScale;
+    fixedDeltaTime_ = s.fixedDeltaTime;
+    frameCount_ = s.frameCount;
+}
+
 void Time::Reset() {
     deltaTime_ = unscaledDeltaTime_ = 0.f;
     time_ = unscaledTime_ = fixedTime_ = accumulator_ = 0.0;

@@ -25,6 +25,21 @@ public:
     static long long frameCount() { return frameCount_; }
     static bool inFixedTimeStep() { return inFixedStep_; }
 
+    /// Everything the next frames' numbers follow from, between two frames: a recorded match
+    /// starts its replay from the very clocks it began with.
+    struct Snapshot {
+        double time = 0.0;
+        double unscaledTime = 0.0;
+        double fixedTime = 0.0;
+        double accumulator = 0.0;
+        float timeScale = 1.f;
+        float fixedDeltaTime = 0.02f;
+        long long frameCount = 0;
+    };
+    static Snapshot Save();
+    /// Between frames only.
+    static void Restore(const Snapshot& snapshot);
+
 private:
     friend class Engine;
     /// Starts a frame with `unscaledSeconds` of real time; returns how many fixed steps it runs.

@@ -50,8 +50,14 @@ std::vector<std::unique_ptr<GameObject>>& Transform::Siblings() {
 
 std::unique_ptr<GameObject> Transform::Detach() {
     auto& list = Siblings();
-    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == gameObject_; });
-    if (it == list.end()) return nullptr;
+    // From the end: the object made last and the root a scene unload takes next sit there, so
+    // building or clearing a long list stays linear.
+    auto found = std::find_if(list.rbegin(), list.rend(), [&](auto& p) { return p.get() == gameObject_; });
+    siblingWork_ += static_cast<unsigned long long>(std::distance(list.rbegin(), found));
+    if (found == list.rend()) return nullptr;
+    auto it = std::next(found).base();
+    // The entry itself and those behind it, which close the gap.
+    siblingWork_ += static_cast<unsigned long long>(std::distance(it, list.end()));
     std::unique_ptr<GameObject> self = std::move(*it);
     list.erase(it);
     parent_ = nullptr;
@@ -61,10 +67,13 @@ std::unique_ptr<GameObject> Transform::Detach() {
 void Transform::Attach(std::unique_ptr<GameObject> self, Transform* parent, int index) {
     parent_ = parent;
     auto& list = Siblings();
-    if (index < 0 || index > static_cast<int>(list.size()))
+    ++siblingWork_;
+    if (index < 0 || index > static_cast<int>(list.size())) {
         list.push_back(std::move(self));
-    else
+    } else {
+        siblingWork_ += list.size() - static_cast<std::size_t>(index);
         list.insert(list.begin() + index, std::move(self));
+    }
     MarkDirty();
 }
 
@@ -110,8 +119,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 int Transform::GetSiblingIndex() const {
     auto& list = const_cast<Transform*>(this)->Siblings();
-    for (std::size_t i = 0; i < list.size(); ++i)
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        ++siblingWork_;
         if (list[i].get() == gameObject_) return static_cast<int>(i);
+    }
     return -1;
 }
 
@@ -121,6 +132,7 @@ void Transform::SetSiblingIndex(int index) {
     if (current < 0) return;
     index = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
     std::unique_ptr<GameObject> self = std::move(list[current]);
+    siblingWork_ += 2 * list.size() - static_cast<std::size_t>(current) - static_cast<std::size_t>(index);
     list.erase(list.begin() + current);
     list.insert(list.begin() + index, std::move(self));
 }

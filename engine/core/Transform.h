@@ -85,6 +85,9 @@ public:
     unsigned version() const { return version_; }
     /// Bumped on every change of any transform; lets a system skip a whole walk when nothing moved.
     static unsigned long long changeCount() { return changeCount_; }
+    /// Entries of sibling lists (children, a scene's roots) searched or moved so far, over every
+    /// transform: what building and clearing a hierarchy cost, counted rather than timed.
+    static unsigned long long siblingWork() { return siblingWork_; }
 
 private:
     friend class GameObject;
@@ -109,6 +112,7 @@ private:
     mutable bool dirty_ = true;
     unsigned version_ = 0;
     static inline unsigned long long changeCount_ = 0;
+    static inline unsigned long long siblingWork_ = 0;
 };
 
 } // namespace engine

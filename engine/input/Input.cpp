@@ -22,6 +22,13 @@ public:
     }
 
     void BeginFrame() override {
+        if (feed) {
+            std::vector<InputEvent> events = feed();
+            deviceQueue.clear();
+            state.BeginFrame(events, Time::unscaledDeltaTime());
+            if (tap) tap(events);
+            return;
+        }
         const bool scripted = ScriptedInput::active();
         // Switching sources mid-touch would leave fingers down forever; start clean instead.
         if (scripted != wasScripted_) state.Clear();
@@ -34,6 +41,7 @@ public:
             events.swap(deviceQueue);
         }
         state.BeginFrame(events, Time::unscaledDeltaTime());
+        if (tap) tap(events);
     }
 
     void OnReset() override {
@@ -45,6 +53,8 @@ public:
 
     InputState state;
     std::vector<InputEvent> deviceQueue;
+    std::function<void(const std::vector<InputEvent>&)> tap;
+    std::function<std::vector<InputEvent>()> feed;
 
 private:
     bool wasScripted_ = false;
@@ -132,6 +142,27 @@ const InputState& Input::state() {
 
 void Input::ConsumeFrame() {
     System().state.Clear();
+}
+
+void Input::SetFrameTap(std::function<void(const std::vector<InputEvent>&)> tap) {
+    System().tap = std::move(tap);
+}
+
+void Input::SetFrameFeed(std::function<std::vector<InputEvent>()> feed) {
+    System().feed = std::move(feed);
+}
+
+void Input::SaveState(ByteWriter& out) {
+    System().state.Write(out);
+}
+
+void Input::RestoreState(ByteReader& in) {
+    try {
+        System().state.Read(in);
+    } catch (...) {
+        System().state.Clear();
+        throw;
+    }
 }
 
 } // namespace engine

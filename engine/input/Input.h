@@ -6,6 +6,7 @@
 #include "engine/input/KeyCode.h"
 #include "engine/input/Touch.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,17 @@ public:
     /// The rest of this frame sees no touches, buttons or keys, and what was held is forgotten (a
     /// full-screen overlay took the input). Main thread, before the UI's event step.
     static void ConsumeFrame();
+
+    /// Told of the raw events that enter each frame, whatever their source (a recording of the
+    /// match). Empty stops it.
+    static void SetFrameTap(std::function<void(const std::vector<InputEvent>&)> tap);
+    /// While set, each frame's events come from here alone, not from the device or the script (a
+    /// replay). Empty gives the input back to them.
+    static void SetFrameFeed(std::function<std::vector<InputEvent>()> feed);
+    /// The state between two frames, for a recording to start from; Restore on damaged data throws
+    /// ByteStreamError and leaves the state cleared.
+    static void SaveState(ByteWriter& out);
+    static void RestoreState(ByteReader& in);
 };
 
 } // namespace engine

@@ -1,5 +1,8 @@
 #include "engine/input/InputState.h"
 
+#include "engine/core/ByteStream.h"
+#include "engine/input/InputTape.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -37,6 +40,96 @@ Channel ChannelOf(const InputEvent& e) {
 
 void InputState::Clear() {
     *this = InputState{};
+}
+
+namespace {
+
+constexpr std::uint64_t MostFingers = 64;
+
+void WriteVector(ByteWriter& out, Vector2 v) {
+    out.F32(v.x);
+    out.F32(v.y);
+}
+
+Vector2 ReadVector(ByteReader& in) {
+    const float x = in.F32();
+    return Vector2(x, in.F32());
+}
+
+template <std::size_t N> void WriteFlags(ByteWriter& out, const std::array<bool, N>& flags) {
+    for (bool f : flags)
+        out.Bool(f);
+}
+
+template <std::size_t N> void ReadFlags(ByteReader& in, std::array<bool, N>& flags) {
+    for (bool& f : flags)
+        f = in.Bool();
+}
+
+} // namespace
+
+void InputState::Write(ByteWriter& out) const {
+    out.Varint(touches_.size());
+    for (const Touch& t : touches_) {
+        out.SignedVarint(t.fingerId);
+        WriteVector(out, t.position);
+        WriteVector(out, t.rawPosition);
+        WriteVector(out, t.deltaPosition);
+        out.F32(t.deltaTime);
+        out.U8(static_cast<std::uint8_t>(t.phase));
+    }
+    out.Bool(mouseTouch_);
+    WriteFlags(out, mouseHeld_);
+    WriteFlags(out, mouseDown_);
+    WriteFlags(out, mouseUp_);
+    WriteVector(out, mousePosition_);
+    WriteVector(out, scrollDelta_);
+    // Keys are few and mostly up: only the held, pressed or released ones are written.
+    std::vector<std::uint64_t> keys;
+    for (std::size_t k = 0; k < KeyCount; ++k)
+        if (keyHeld_[k] || keyDown_[k] || keyUp_[k]) keys.push_back(k);
+    out.Varint(keys.size());
+    for (std::uint64_t k : keys) {
+        out.Varint(k);
+        out.U8(
+            static_cast<std::uint8_t>((keyHeld_[k] ? 1 : 0) | (keyDown_[k] ? 2 : 0) | (keyUp_[k] ? 4 : 0)));
+    }
+    out.Text(text_);
+    InputTape::Write(out, carried_);
+    out.F32(deltaSeconds_);
+}
+
+void InputState::Read(ByteReader& in) {
+    Clear();
+    touches_.resize(in.Count(MostFingers));
+    for (Touch& t : touches_) {
+        t.fingerId = static_cast<int>(in.SignedVarint());
+        t.position = ReadVector(in);
+        t.rawPosition = ReadVector(in);
+        t.deltaPosition = ReadVector(in);
+        t.deltaTime = in.F32();
+        const std::uint8_t phase = in.U8();
+        if (phase > static_cast<std::uint8_t>(TouchPhase::Canceled))
+            throw ByteStreamError("a touch of unknown phase");
+        t.phase = static_cast<TouchPhase>(phase);
+    }
+    mouseTouch_ = in.Bool();
+    ReadFlags(in, mouseHeld_);
+    ReadFlags(in, mouseDown_);
+    ReadFlags(in, mouseUp_);
+    mousePosition_ = ReadVector(in);
+    scrollDelta_ = ReadVector(in);
+    const std::uint64_t keys = in.Count(KeyCount);
+    for (std::uint64_t i = 0; i < keys; ++i) {
+        const std::uint64_t k = in.Count(KeyCount - 1);
+        const std::uint8_t bits = in.U8();
+        keyHeld_[k] = bits & 1;
+        keyDown_[k] = bits & 2;
+        keyUp_[k] = bits & 4;
+    }
+    text_ = in.Text();
+    carried_ = InputTape::Read(in);
+    deltaSeconds_ = in.F32();
 }
 
 void InputState::BeginFrame(const std::vector<InputEvent>& events, float deltaSeconds) {

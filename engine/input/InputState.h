@@ -10,6 +10,9 @@
 
 namespace engine {
 
+class ByteReader;
+class ByteWriter;
+
 /// What the input looks like during one frame, built from the raw events of one source.
 ///
 /// A press and a release of the same finger, button or key within one frame would otherwise be
@@ -23,6 +26,11 @@ public:
     void BeginFrame(const std::vector<InputEvent>& events, float deltaSeconds);
     /// Forgets everything (engine reset, a source switch).
     void Clear();
+    /// The whole state, held fingers and carried-over events included, so that a recording can
+    /// start from it.
+    void Write(ByteWriter& out) const;
+    /// Throws ByteStreamError on damaged data (the state is then unspecified: Clear it).
+    void Read(ByteReader& in);
 
     const std::vector<Touch>& touches() const { return touches_; }
     bool mouseButton(int b) const { return InRange(b) && mouseHeld_[b]; }

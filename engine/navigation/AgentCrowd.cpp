@@ -71,6 +71,17 @@ void AgentCrowd::Update(float deltaTime) {
     if (active_ > 0) crowd_->update(deltaTime, nullptr);
 }
 
+void AgentCrowd::Restart() {
+    crowd_.reset(dtAllocCrowd());
+    ENGINE_ASSERT(crowd_ != nullptr, "out of memory making the agent crowd");
+    capacity_ = 0;
+    maxRadius_ = 0.f;
+    active_ = 0;
+    maskCount_ = 0;
+    std::fill(std::begin(masks_), std::end(masks_), 0);
+    warnedFilters_ = false;
+}
+
 void AgentCrowd::Clear() {
     for (int i = 0; i < capacity_; ++i)
         if (crowd_->getAgent(i) && crowd_->getAgent(i)->active) crowd_->removeAgent(i);

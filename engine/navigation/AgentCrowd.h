@@ -44,6 +44,8 @@ public:
     /// Steering settings of an agent (flags and avoidance slot) for `avoidance`.
     static void ApplyAvoidance(ObstacleAvoidance avoidance, float radius, dtCrowdAgentParams& params);
     int activeCount() const { return active_; }
+    /// A new crowd with no agent, as the first one was (its capacity and radius start over).
+    void Restart();
 
 private:
     void Configure();

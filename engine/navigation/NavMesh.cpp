@@ -13,6 +13,10 @@ void NavMesh::RemoveAllNavMeshData() {
     NavigationSystem::Get().Clear();
 }
 
+void NavMesh::ForgetHistory() {
+    NavigationSystem::Get().ForgetHistory();
+}
+
 bool NavMesh::hasNavMesh() {
     return NavigationSystem::Get().world().hasMesh();
 }

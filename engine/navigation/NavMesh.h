@@ -55,6 +55,9 @@ public:
                              const NavMeshBuildSettings& settings);
     /// Removes the mesh; agents then report that they are not on it.
     static void RemoveAllNavMeshData();
+    /// Between scenes: a fresh mesh and crowd, so the next scene's agents do not depend on what came
+    /// before (NavigationSystem::ForgetHistory).
+    static void ForgetHistory();
     /// True when a mesh with at least one polygon is in place.
     static bool hasNavMesh();
     /// Bumped by every build and removal.

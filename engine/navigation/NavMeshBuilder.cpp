@@ -6,9 +6,11 @@
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <RecastAlloc.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -175,10 +177,206 @@ void NavMeshBuilder::CullIrrelevantDownwardFaces(const std::vector<Vector3>& ver
     normalY_.resize(out);
 }
 
+static_assert(sizeof(rcCompactCell) == sizeof(std::uint32_t) &&
+                  sizeof(rcCompactSpan) == sizeof(std::uint64_t),
+              "the kept field copies Recast's cells and spans as they are");
+
+void NavMeshBuilder::KeepGroups() {
+    kept_.groups.clear();
+    for (const NavMeshSpanCache::Group* group : spanCache_.groups())
+        kept_.groups.push_back(group->id);
+}
+
+void NavMeshBuilder::Keep(const rcCompactHeightfield& compact, const NavMeshGrid& grid, const rcConfig& cfg) {
+    kept_.valid = true;
+    kept_.grid = grid;
+    kept_.walkableHeight = cfg.walkableHeight;
+    kept_.walkableClimb = cfg.walkableClimb;
+    rcVcopy(kept_.compactBmax, compact.bmax);
+    KeepGroups();
+    const std::size_t cells = static_cast<std::size_t>(compact.width) * compact.height;
+    kept_.spanCount = compact.spanCount;
+    kept_.cells.resize(cells);
+    kept_.spans.resize(static_cast<std::size_t>(compact.spanCount));
+    kept_.areas.assign(compact.areas, compact.areas + compact.spanCount);
+    std::memcpy(kept_.cells.data(), compact.cells, cells * sizeof(rcCompactCell));
+    std::memcpy(kept_.spans.data(), compact.spans, kept_.spans.size() * sizeof(rcCompactSpan));
+}
+
+bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::vector<Vector3>& vertices,
+                               rcCompactHeightfield& compact) {
+    const NavMeshGrid& grid = kept_.grid;
+    if (!kept_.valid || cfg.cs != grid.cs || cfg.ch != grid.ch || cfg.walkableClimb != kept_.walkableClimb ||
+        cfg.walkableHeight != kept_.walkableHeight)
+        return false;
+    // The same cells: a grid that moved puts every voxel elsewhere. One that only shrank at its far
+    // side leaves empty columns behind, which change nothing but the tile's stated bounds.
+    for (int k = 0; k < 3; ++k)
+        if (cfg.bmin[k] != grid.bmin[k] || cfg.bmax[k] > grid.bmax[k]) return false;
+    spanCache_.Update(grid, vertices, triangles_, areas_);
+    // Only pieces of the kept build, in its order: the rest of them vanished.
+    const std::vector<NavMeshSpanCache::Group*>& now = spanCache_.groups();
+    std::vector<NavMeshSpanCache::Group*> vanished;
+    std::size_t next = 0;
+    for (std::uint64_t id : kept_.groups) {
+        if (next < now.size() && now[next]->id == id) {
+            ++next;
+            continue;
+        }
+        NavMeshSpanCache::Group* group = spanCache_.Find(id);
+        if (!group) return false;
+        vanished.push_back(group);
+    }
+    if (next != now.size()) return false;
+    Heightfield pieces(rcAllocHeightfield());
+    if (!pieces ||
+        !rcCreateHeightfield(&ctx, *pieces, grid.width, grid.height, grid.bmin, grid.bmax, grid.cs, grid.ch))
+        return false;
+
+    // Columns the vanished pieces filled: emptied when nothing else fills them, and checked when
+    // something does (the remaining pieces must make them as they were).
+    const int width = grid.width;
+    columnState_.assign(static_cast<std::size_t>(width) * grid.height, 0);
+    touchedColumns_.clear();
+    int minX = width, minZ = grid.height, maxX = -1, maxZ = -1;
+    for (NavMeshSpanCache::Group* group : vanished) {
+        if (!spanCache_.Rasterise(ctx, *group, *pieces)) return false;
+        for (const NavMeshSpanCache::Span& span : group->spans)
+            if (unsigned char& state = columnState_[span.x + span.z * width]; state == 0) {
+                state = 1;
+                touchedColumns_.push_back(span.x + span.z * width);
+            }
+        minX = std::min(minX, group->minX);
+        minZ = std::min(minZ, group->minZ);
+        maxX = std::max(maxX, group->maxX);
+        maxZ = std::max(maxZ, group->maxZ);
+    }
+    // Rasterising needs the scratch field empty: every piece first, then their spans into it.
+    for (NavMeshSpanCache::Group* group : now)
+        if (group->maxX >= minX && group->minX <= maxX && group->maxZ >= minZ && group->minZ <= maxZ &&
+            !spanCache_.Rasterise(ctx, *group, *pieces))
+            return false;
+    for (const NavMeshSpanCache::Group* group : now) {
+        if (group->maxX < minX || group->minX > maxX || group->maxZ < minZ || group->minZ > maxZ) continue;
+        for (const NavMeshSpanCache::Span& span : group->spans) {
+            unsigned char& state = columnState_[span.x + span.z * width];
+            if (state == 0) continue;
+            state = 2;
+            if (!rcAddSpan(&ctx, *pieces, span.x, span.z, span.smin, span.smax, span.area, grid.climb))
+                return false;
+        }
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, grid.climb, *pieces);
+    rcFilterWalkableLowHeightSpans(&ctx, kept_.walkableHeight, *pieces);
+
+    auto* cells = reinterpret_cast<rcCompactCell*>(kept_.cells.data());
+    auto* spans = reinterpret_cast<rcCompactSpan*>(kept_.spans.data());
+    unsigned char* areas = kept_.areas.data();
+    // A span nothing makes any more joins no region and nothing reaches it: as if it were gone.
+    // Only between single-span columns are links surely mutual; where a neighbour column holds
+    // more, it could link elsewhere once this one is gone, and the whole build decides.
+    auto drop = [&](const rcCompactCell& cell, unsigned int i, int x, int z) {
+        if (cell.count != 1) return false;
+        for (int dir = 0; dir < 4; ++dir) {
+            const int nx = x + rcGetDirOffsetX(dir), nz = z + rcGetDirOffsetY(dir);
+            if (nx < 0 || nz < 0 || nx >= width || nz >= grid.height) continue;
+            if (cells[nx + nz * width].count > 1) return false;
+        }
+        areas[i] = RC_NULL_AREA;
+        for (int dir = 0; dir < 4; ++dir) {
+            const int con = rcGetCon(spans[i], dir);
+            if (con == RC_NOT_CONNECTED) continue;
+            const rcCompactCell& neighbour =
+                cells[(x + rcGetDirOffsetX(dir)) + (z + rcGetDirOffsetY(dir)) * width];
+            rcSetCon(spans[neighbour.index + con], (dir + 2) & 0x3, RC_NOT_CONNECTED);
+            rcSetCon(spans[i], dir, RC_NOT_CONNECTED);
+        }
+        return true;
+    };
+    for (int column : touchedColumns_) {
+        const rcCompactCell& cell = cells[column];
+        const int x = column % width, z = column / width;
+        unsigned int i = cell.index;
+        const unsigned int end = cell.index + cell.count;
+        if (columnState_[column] == 2) {
+            // The walkable spans the remaining pieces make here must be kept ones, as they were;
+            // kept spans they no longer make go.
+            for (const rcSpan* s = pieces->spans[column]; s; s = s->next) {
+                if (s->area == RC_NULL_AREA) continue;
+                for (; i < end && spans[i].y < s->smax; ++i)
+                    if (!drop(cell, i, x, z)) return false;
+                const int top = s->next ? static_cast<int>(s->next->smin) : RC_SPAN_MAX_HEIGHT;
+                if (i == end || spans[i].y != s->smax ||
+                    spans[i].h !=
+                        static_cast<unsigned int>(rcClamp(top - static_cast<int>(s->smax), 0, 0xff)) ||
+                    areas[i] != s->area)
+                    return false;
+                ++i;
+            }
+        }
+        for (; i < end; ++i)
+            if (!drop(cell, i, x, z)) return false;
+    }
+
+    // The kept field, so changed, is the field of the geometry as it is now.
+    compact.width = grid.width;
+    compact.height = grid.height;
+    compact.spanCount = kept_.spanCount;
+    compact.walkableHeight = kept_.walkableHeight;
+    compact.walkableClimb = kept_.walkableClimb;
+    compact.borderSize = 0;
+    compact.maxDistance = 0;
+    compact.maxRegions = 0;
+    rcVcopy(compact.bmin, grid.bmin);
+    rcVcopy(compact.bmax, kept_.compactBmax);
+    compact.cs = grid.cs;
+    compact.ch = grid.ch;
+    const std::size_t cellCount = kept_.cells.size();
+    compact.cells = static_cast<rcCompactCell*>(rcAlloc(cellCount * sizeof(rcCompactCell), RC_ALLOC_PERM));
+    compact.spans =
+        static_cast<rcCompactSpan*>(rcAlloc(kept_.spans.size() * sizeof(rcCompactSpan), RC_ALLOC_PERM));
+    compact.areas = static_cast<unsigned char*>(rcAlloc(kept_.areas.size(), RC_ALLOC_PERM));
+    if (!compact.cells || !compact.spans || !compact.areas) return false;
+    std::memcpy(compact.cells, cells, cellCount * sizeof(rcCompactCell));
+    std::memcpy(compact.spans, spans, kept_.spans.size() * sizeof(rcCompactSpan));
+    std::memcpy(compact.areas, areas, kept_.areas.size());
+    return true;
+}
+
+void NavMeshBuilder::Forget() {
+    kept_ = KeptField{};
+    spanCache_.Clear();
+}
+
+bool NavMeshBuilder::BuildCompact(rcContext& ctx, const rcConfig& cfg, const NavMeshGrid& grid,
+                                  const std::vector<Vector3>& vertices, rcCompactHeightfield& compact) {
+    // The pieces are only told apart here; each is rasterised alone when a rebuild needs to know
+    // its voxels.
+    spanCache_.Update(grid, vertices, triangles_, areas_);
+    Heightfield solid(rcAllocHeightfield());
+    if (!solid ||
+        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) ||
+        !rcRasterizeTriangles(&ctx, &vertices.front().x, static_cast<int>(vertices.size()), triangles_.data(),
+                              areas_.data(), static_cast<int>(areas_.size()), *solid, cfg.walkableClimb)) {
+        if (error_.empty()) error_ = "rasterising the geometry failed";
+        return false;
+    }
+    // No ledge filter: erosion already treats a neighbour further than a climb away as an edge,
+    // so it would only shave one more cell off every edge at a quarter of the build time.
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+    if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, compact)) {
+        if (error_.empty()) error_ = "building the compact heightfield failed";
+        return false;
+    }
+    return true;
+}
+
 bool NavMeshBuilder::Build(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
                            const NavMeshBuildSettings& s, NavMeshTileData& out) {
     out = NavMeshTileData{};
     error_.clear();
+    reused_ = false;
     if (!CheckSettings(s)) return false;
     CollectTriangles(vertices, indices, s);
     if (std::find(areas_.begin(), areas_.end(), RC_WALKABLE_AREA) == areas_.end()) return true;
@@ -225,30 +423,29 @@ bool NavMeshBuilder::Build(const std::vector<Vector3>& vertices, const std::vect
     // Every Recast object below dies before the scope returns the arena.
     RecastScratchArena::Scope scope(scratch_);
     RecastLog ctx(error_);
-    const float* verts = &vertices.front().x;
-    const int nv = static_cast<int>(vertices.size());
-    const int nt = static_cast<int>(areas_.size());
-
-    Heightfield solid(rcAllocHeightfield());
-    if (!solid ||
-        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) ||
-        !rcRasterizeTriangles(&ctx, verts, nv, triangles_.data(), areas_.data(), nt, *solid,
-                              cfg.walkableClimb)) {
-        if (error_.empty()) error_ = "rasterising the geometry failed";
-        return false;
-    }
-    // No ledge filter: erosion already treats a neighbour further than a climb away as an edge,
-    // so it would only shave one more cell off every edge at a quarter of the build time.
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-
     CompactHeightfield compact(rcAllocCompactHeightfield());
-    if (!compact ||
-        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact)) {
-        if (error_.empty()) error_ = "building the compact heightfield failed";
+    if (!compact) {
+        error_ = "building the compact heightfield failed";
         return false;
     }
-    solid.reset();
+    reused_ = ReuseKept(ctx, cfg, vertices, *compact);
+    if (!reused_) {
+        NavMeshGrid grid;
+        rcVcopy(grid.bmin, cfg.bmin);
+        rcVcopy(grid.bmax, cfg.bmax);
+        grid.cs = cfg.cs;
+        grid.ch = cfg.ch;
+        grid.width = cfg.width;
+        grid.height = cfg.height;
+        grid.climb = cfg.walkableClimb;
+        if (!BuildCompact(ctx, cfg, grid, vertices, *compact)) {
+            kept_.valid = false;
+            return false;
+        }
+        Keep(*compact, grid, cfg);
+    } else {
+        KeepGroups(); // the kept field already is this build's; only who made it changed
+    }
     // Monotone partitioning: no distance field, and platforms are convex enough not to need it.
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact) ||
         !rcBuildRegionsMonotone(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {

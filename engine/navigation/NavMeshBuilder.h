@@ -2,11 +2,15 @@
 
 #include "engine/core/Math.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
+#include "engine/navigation/NavMeshSpanCache.h"
 #include "engine/navigation/RecastScratchArena.h"
 
 #include <memory>
 #include <string>
 #include <vector>
+
+struct rcConfig;
+struct rcCompactHeightfield;
 
 namespace engine {
 
@@ -20,8 +24,11 @@ struct NavMeshTileData {
     int polygonCount = 0;
 };
 
-/// Turns world-space triangles into Detour tile data with Recast: one tile for everything, built
-/// whole each time. Scratch memory and triangle lists are kept from build to build.
+/// Turns world-space triangles into Detour tile data with Recast: one tile for everything.
+/// Scratch memory, triangle lists and the last build's voxel field are kept from build to build:
+/// when the geometry only lost pieces (a platform sank) and its voxel grid starts where it did,
+/// the kept field loses the columns only those pieces filled and the build goes on from there,
+/// skipping the voxelising and filtering, and gives the polygons a build from nothing gives.
 /// Engine-internal; game code builds through NavMeshSurface or NavMesh::BuildNavMesh.
 class NavMeshBuilder {
 public:
@@ -33,6 +40,10 @@ public:
     const std::string& error() const { return error_; }
     /// Triangles skipped in the last build because their indices or coordinates were unusable.
     int rejectedTriangles() const { return rejectedTriangles_; }
+    /// Whether the last build went on from the kept field instead of voxelising everything.
+    bool reusedLastBuild() const { return reused_; }
+    /// Drops what is kept of earlier builds (the next build starts from nothing).
+    void Forget();
 
 private:
     bool CheckSettings(const NavMeshBuildSettings& s);
@@ -42,7 +53,35 @@ private:
     /// Drops downward faces that cannot change the result (see the .cpp).
     void CullIrrelevantDownwardFaces(const std::vector<Vector3>& vertices, const NavMeshBuildSettings& s);
 
+    /// The field of `grid` from the groups, up to the compact heightfield (before erosion).
+    bool BuildCompact(rcContext& ctx, const rcConfig& cfg, const NavMeshGrid& grid,
+                      const std::vector<Vector3>& vertices, rcCompactHeightfield& compact);
+    /// The kept field less the columns only vanished groups filled; false when the geometry did
+    /// more than lose pieces (or the grid or agent changed), and a whole build is needed.
+    bool ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::vector<Vector3>& vertices,
+                   rcCompactHeightfield& compact);
+    void Keep(const rcCompactHeightfield& compact, const NavMeshGrid& grid, const rcConfig& cfg);
+    void KeepGroups();
+
+    /// The compact heightfield of the last build before erosion, and what it was built from.
+    struct KeptField {
+        bool valid = false;
+        NavMeshGrid grid;
+        int walkableHeight = 0, walkableClimb = 0;
+        float compactBmax[3] = {0.f, 0.f, 0.f};
+        std::vector<std::uint64_t> groups;
+        std::vector<std::uint32_t> cells; // rcCompactCell bits
+        std::vector<std::uint64_t> spans; // rcCompactSpan bits
+        std::vector<unsigned char> areas;
+        int spanCount = 0;
+    };
+
     RecastScratchArena scratch_;
+    NavMeshSpanCache spanCache_;
+    KeptField kept_;
+    std::vector<unsigned char> columnState_; // per column while reusing: 0 untouched, 1 vanished, 2 shared
+    std::vector<int> touchedColumns_;
+    bool reused_ = false;
     std::vector<int> triangles_;
     std::vector<unsigned char> areas_;
     std::vector<float> normalY_; // per kept triangle, of the unit normal

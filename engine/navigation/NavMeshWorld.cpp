@@ -89,6 +89,19 @@ Vector3 PolygonNormal(const dtMeshTile& tile, const dtPoly& poly) {
 
 NavMeshWorld::NavMeshWorld()
     : mesh_(dtAllocNavMesh(), dtFreeNavMesh), query_(dtAllocNavMeshQuery(), dtFreeNavMeshQuery) {
+    SetUp();
+}
+
+void NavMeshWorld::Restart() {
+    tile_ = 0;
+    polygonCount_ = 0;
+    ++version_;
+    query_.reset(dtAllocNavMeshQuery());
+    mesh_.reset(dtAllocNavMesh());
+    SetUp();
+}
+
+void NavMeshWorld::SetUp() {
     ENGINE_ASSERT(mesh_ && query_, "out of memory making the navigation mesh");
     dtNavMeshParams params{};
     params.orig[0] = -WorldSpan / 2.f;
@@ -130,6 +143,8 @@ bool NavMeshWorld::Build(const std::vector<Vector3>& vertices, const std::vector
 
 void NavMeshWorld::Clear() {
     SwapTile(NavMeshTileData{});
+    // The next mesh is another level's: nothing of this one's voxels carries over.
+    builder_.Forget();
 }
 
 void NavMeshWorld::SwapTile(NavMeshTileData tile) {

@@ -31,6 +31,8 @@ public:
     bool Build(const std::vector<Vector3>& vertices, const std::vector<int>& indices,
                const NavMeshBuildSettings& settings, std::string& error);
     void Clear();
+    /// A new, empty mesh, as the first one was (polygon references start over).
+    void Restart();
     bool hasMesh() const { return polygonCount_ > 0; }
     int polygonCount() const { return polygonCount_; }
     unsigned version() const { return version_; }
@@ -58,6 +60,7 @@ public:
                        std::vector<Vector3>* corners);
 
 private:
+    void SetUp();
     void SwapTile(NavMeshTileData tile);
 
     NavMeshBuilder builder_;

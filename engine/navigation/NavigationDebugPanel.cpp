@@ -34,15 +34,19 @@ void NavigationSystem::DrawDebug(DebugCanvas& canvas) {
             continue;
         }
         const dtCrowdAgent& a = crowd_.Agent(agent->crowdIndex_);
+        // The crowd leaves the corners of a slot's earlier agent in place until it has a target.
+        const bool steering =
+            a.targetState != DT_CROWDAGENT_TARGET_NONE && a.targetState != DT_CROWDAGENT_TARGET_VELOCITY;
+        const int corners = steering ? a.ncorners : 0;
         Vector3 from = FromDetour(a.npos);
-        for (int c = 0; c < a.ncorners; ++c) {
+        for (int c = 0; c < corners; ++c) {
             const Vector3 corner = FromDetour(&a.cornerVerts[c * 3]);
             canvas.Line(from, corner, path);
             from = corner;
         }
         // Beyond the corners the crowd steers towards: the rest of the way to the route's end.
         if (agent->hasDestination_) canvas.Line(from, agent->routeEnd_, rest);
-        canvas.Text(fmt::format("  {}: {} corners, {:.1f} m left", agent->gameObject().name(), a.ncorners,
+        canvas.Text(fmt::format("  {}: {} corners, {:.1f} m left", agent->gameObject().name(), corners,
                                 agent->remainingDistance()));
     }
 }

@@ -117,6 +117,15 @@ void NavigationSystem::DecideAvoidance() {
     }
 }
 
+void NavigationSystem::ForgetHistory() {
+    if (!agents_.empty() || owner_) return;
+    // The crowd points at the mesh: it goes first.
+    crowd_.Restart();
+    world_.Restart();
+    avoiding_.clear();
+    placing_.clear();
+}
+
 void NavigationSystem::OnReset() {
     for (NavMeshAgent* agent : agents_)
         agent->crowdIndex_ = -1;

@@ -42,6 +42,11 @@ public:
     /// A free crowd slot for an agent of `radius`; a bigger crowd re-adds the others first.
     void ReserveSlot(float radius);
 
+    /// Between scenes (no agent, no surface): a fresh mesh and crowd, as after a restart, so that
+    /// what a scene's agents do never depends on the scenes before it (a recorded match plays the
+    /// same in a fresh process). Does nothing while an agent or a surface is there.
+    void ForgetHistory();
+
     void BeginFrame() override;
     void OnReset() override;
 

@@ -181,6 +181,10 @@ std::vector<Collider*> Overlap(btCollisionShape& shape, const Vector3& center, c
 
 } // namespace
 
+void Physics::ForgetHistory() {
+    if (PhysicsWorld* world = PhysicsWorld::IfMade()) world->ForgetHistory();
+}
+
 Vector3 Physics::gravity() {
     return PhysicsSettings::Get().gravity;
 }

@@ -20,6 +20,8 @@ public:
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
     static Vector3 gravity();
+    /// Between scenes: a fresh physics world when no collider is left (PhysicsWorld::ForgetHistory).
+    static void ForgetHistory();
     static void SetGravity(const Vector3& metresPerSecondSquared);
     /// Whether queries hit triggers when they pass QueryTriggerInteraction::UseGlobal.
     static bool queriesHitTriggers();

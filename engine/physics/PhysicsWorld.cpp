@@ -102,6 +102,17 @@ void PhysicsWorld::OnReset() {
     PhysicsSettings::Reset();
 }
 
+void PhysicsWorld::ForgetHistory() {
+    if (!colliders_.empty() || !bodies_.empty()) return;
+    touching_.clear();
+    current_.clear();
+    events_.clear();
+    eventContacts_.clear();
+    syncedChangeCount_ = ~0ull;
+    bullet_.reset();
+    EnsureBullet();
+}
+
 // ---- Registration ----------------------------------------------------------------------------
 
 void PhysicsWorld::AddCollider(Collider& collider) {

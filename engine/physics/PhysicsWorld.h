@@ -33,6 +33,9 @@ public:
 
     void FixedStep(float dt) override;
     void OnReset() override;
+    /// Between scenes (no collider left): a fresh Bullet world, so that the next scene's contacts
+    /// never depend on the bodies of the scenes before it. Does nothing while a collider is there.
+    void ForgetHistory();
 
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);

@@ -1,11 +1,15 @@
 #include "engine/prefs/PreferenceDatabase.h"
 
 #include "engine/core/Assert.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PreferenceStorageError.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <limits>
 
@@ -29,7 +33,27 @@ constexpr const char* StatementTexts[] = {
     "DELETE FROM preferences WHERE key = ?1",
     "DELETE FROM preferences",
     "SELECT key, kind, value FROM preferences ORDER BY key",
+    // Immediate: the write lock is taken (or waited for) before anything is written, so a batch
+    // never fails half-way for want of it.
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+    "ROLLBACK",
 };
+
+constexpr const char* CreateQuarantineText =
+    "CREATE TABLE IF NOT EXISTS preferences_quarantine(id INTEGER PRIMARY KEY, key TEXT NOT NULL, kind "
+    "INTEGER, value, reason TEXT NOT NULL, moved TEXT NOT NULL)";
+constexpr const char* QuarantineRowText =
+    "INSERT INTO preferences_quarantine(key, kind, value, reason, moved) SELECT key, kind, value, ?2, ?3 "
+    "FROM preferences WHERE key = ?1";
+
+std::string UtcNow() {
+    const std::time_t t = std::chrono::system_clock::to_time_t(Clock::Current().Now());
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}Z", utc.tm_year + 1900, utc.tm_mon + 1,
+                       utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+}
 
 /// Resets a statement and drops its bindings however the call that used it ends.
 class StatementUse {
@@ -242,6 +266,7 @@ PreferenceDatabase::OpenResult PreferenceDatabase::OpenFile(const std::string& p
     }
 
     KeepFilesOnClose(db, false);
+    database->RememberIdentity();
     result.database = std::move(database);
     return result;
 }
@@ -351,6 +376,68 @@ PreferenceDatabase::~PreferenceDatabase() {
     sqlite3_close(db_);
 }
 
+void PreferenceDatabase::RememberIdentity() {
+    struct stat info {};
+    if (stat(path_.c_str(), &info) != 0) return;
+    device_ = static_cast<std::uint64_t>(info.st_dev);
+    inode_ = static_cast<std::uint64_t>(info.st_ino);
+}
+
+bool PreferenceDatabase::StillAtPath() const {
+    if (inMemory()) return true;
+    struct stat info {};
+    return stat(path_.c_str(), &info) == 0 && static_cast<std::uint64_t>(info.st_dev) == device_ &&
+           static_cast<std::uint64_t>(info.st_ino) == inode_;
+}
+
+void PreferenceDatabase::SetLockWait(int milliseconds) {
+    sqlite3_busy_timeout(db_, milliseconds);
+}
+
+void PreferenceDatabase::Step(Statement statement, std::string_view action) {
+    StatementUse use(statements_[statement]);
+    if (sqlite3_step(use.get()) != SQLITE_DONE) Fail(action, "the changes");
+}
+
+void PreferenceDatabase::Apply(const PreferenceChanges& changes) {
+    Step(Begin, "begin writing");
+    try {
+        if (changes.clearFirst) EraseAll();
+        for (const auto& [key, reason] : changes.quarantine)
+            Quarantine(key, reason);
+        for (const auto& [key, value] : changes.values)
+            value ? Write(key, *value) : Erase(key);
+        Step(Commit, "commit");
+    } catch (const PreferenceStorageError&) {
+        // Nothing of the batch may stay behind; a connection that cannot even roll back has lost
+        // its transaction already.
+        StatementUse use(statements_[Rollback]);
+        sqlite3_step(use.get());
+        throw;
+    }
+}
+
+void PreferenceDatabase::Quarantine(std::string_view key, std::string_view reason) {
+    // Rare enough to prepare each time; the table comes into being with its first row.
+    if (sqlite3_exec(db_, CreateQuarantineText, nullptr, nullptr, nullptr) != SQLITE_OK)
+        Fail("make the quarantine table for", key);
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db_, QuarantineRowText, -1, &statement, nullptr) != SQLITE_OK)
+        Fail("quarantine", key);
+    BindText(statement, 1, key);
+    BindText(statement, 2, reason);
+    const std::string moved = UtcNow();
+    BindText(statement, 3, moved);
+    const int rc = sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE) Fail("quarantine", key);
+    Erase(key);
+}
+
+std::vector<std::pair<std::string, std::string>> PreferenceDatabase::TakeUnreadable() {
+    return std::exchange(unreadable_, {});
+}
+
 void PreferenceDatabase::Fail(std::string_view action, std::string_view key) const {
     const std::string where = inMemory() ? std::string("memory") : path_;
     const std::string message =
@@ -445,16 +532,22 @@ std::optional<PreferenceValue> PreferenceDatabase::RowValue(sqlite3_stmt* statem
     }
     case KindFloat:
         if (type == SQLITE_NULL) return PreferenceValue(std::numeric_limits<float>::quiet_NaN());
-        return PreferenceValue(static_cast<float>(sqlite3_column_double(statement, valueColumn)));
+        if (type == SQLITE_FLOAT || type == SQLITE_INTEGER)
+            return PreferenceValue(static_cast<float>(sqlite3_column_double(statement, valueColumn)));
+        problem = "holds a float row whose value is not a number";
+        break;
     case KindString:
         return PreferenceValue(ColumnText(statement, valueColumn));
     default:
         problem = fmt::format("is a row of unknown kind {}", kind);
         break;
     }
-    if (reportedRows_.insert(std::string(key)).second)
-        Log::Error("Preferences: \"{}\" in {} {}; it reads as missing and the row is kept as it is", key,
-                   inMemory() ? std::string("memory") : path_, problem);
+    if (reportedRows_.insert(std::string(key)).second) {
+        Log::Warning("Preferences: \"{}\" in {} {}; it reads as missing and the row is moved to "
+                     "preferences_quarantine",
+                     key, inMemory() ? std::string("memory") : path_, problem);
+        unreadable_.emplace_back(std::string(key), problem);
+    }
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/prefs/PreferenceChanges.h"
 #include "engine/prefs/PreferenceValue.h"
 
 #include <array>
@@ -18,10 +19,13 @@ struct sqlite3_stmt;
 
 namespace engine {
 
-/// One SQLite connection to a preference database, with its statements prepared once. Every
-/// write is its own transaction, committed before the call returns (WAL, synchronous=NORMAL: a
-/// killed process loses nothing that was committed; Checkpoint makes it safe against power loss).
-/// Never carry one across fork(): the child opens its own.
+/// One SQLite connection to a preference database, with its statements prepared once. A write is
+/// its own transaction, committed before the call returns, unless it is part of Apply (WAL,
+/// synchronous=NORMAL: a killed process loses nothing that was committed; Checkpoint makes it safe
+/// against power loss). Never carry one across fork(): the child opens its own.
+///
+/// Rows this code cannot use are moved, never deleted, to the table `preferences_quarantine`
+/// (made on first use, so a file no row was moved from is exactly what older builds wrote).
 class PreferenceDatabase {
 public:
     /// Why a file could not be used as it is.
@@ -73,6 +77,19 @@ public:
     void EraseAll();
     /// Every pair, ordered by key (byte order).
     std::vector<std::pair<std::string, PreferenceValue>> ReadAll();
+    /// Writes `changes` as one transaction: every one of them reaches the file, or none does.
+    void Apply(const PreferenceChanges& changes);
+    /// Copies the row of `key` (if any) to the quarantine table with `reason`, then deletes it.
+    void Quarantine(std::string_view key, std::string_view reason);
+    /// Rows read since the last call that could not be used as a value: (key, why). Each key is
+    /// reported once per connection.
+    std::vector<std::pair<std::string, std::string>> TakeUnreadable();
+    /// Whether the file at path() is still the one this connection opened (same device and inode):
+    /// false once it was deleted or replaced under us. Always true in memory.
+    bool StillAtPath() const;
+    /// How long a write waits for another process's lock before it fails.
+    void SetLockWait(int milliseconds);
+
     /// Copies the write-ahead log into the database file and syncs it. Another process reading
     /// at the same time only delays it (a warning), since every write is already committed.
     void Checkpoint();
@@ -91,7 +108,18 @@ public:
     const std::string& path() const { return path_; }
 
 private:
-    enum Statement { Select, Upsert, Exists, Delete, DeleteEverything, SelectAll, StatementCount };
+    enum Statement {
+        Select,
+        Upsert,
+        Exists,
+        Delete,
+        DeleteEverything,
+        SelectAll,
+        Begin,
+        Commit,
+        Rollback,
+        StatementCount
+    };
 
     PreferenceDatabase(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
     /// SQLite's result code, with `reason` set on failure.
@@ -99,12 +127,18 @@ private:
     int PrepareStatements(std::string& reason);
     std::optional<PreferenceValue> RowValue(sqlite3_stmt* statement, int keyColumn, std::string_view key);
     [[noreturn]] void Fail(std::string_view action, std::string_view key) const;
+    void Step(Statement statement, std::string_view action);
+    /// Records the device and inode of path() as this connection's file.
+    void RememberIdentity();
 
     sqlite3* db_;
     std::string path_;
     std::array<sqlite3_stmt*, StatementCount> statements_{};
     /// Keys whose unreadable row was logged already: a row read every frame is reported once.
     std::set<std::string, std::less<>> reportedRows_;
+    std::vector<std::pair<std::string, std::string>> unreadable_;
+    std::uint64_t device_ = 0;
+    std::uint64_t inode_ = 0;
 };
 
 } // namespace engine

@@ -116,6 +116,7 @@ void RenderQueue::Build(const Camera& camera) {
             item.model = model;
             item.depth = depth;
             item.sortingOrder = renderer->sortingOrder;
+            item.layer = renderer->gameObject().layer();
             const SubMesh sub = mesh->GetSubMesh(s);
             item.indexStart = sub.indexStart;
             item.indexCount = sub.indexCount;

@@ -23,6 +23,8 @@ struct DrawItem {
     /// Distance in front of the camera (transparent surfaces draw farthest first).
     float depth = 0.f;
     int sortingOrder = 0;
+    /// The renderer's object's layer (the figures count triangles per layer).
+    int layer = 0;
 };
 
 /// Items drawn by one instanced call: same mesh, sub-mesh and shader (and, for water, the same

@@ -13,9 +13,12 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/ParticleSystemRenderer.h"
+#include "engine/render/RenderOmissions.h"
 #include "engine/render/RenderQueue.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderWorld.h"
+#include "engine/render/SceneTarget.h"
 #include "engine/render/ShaderSources.h"
 #include "engine/render/Window.h"
 
@@ -23,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace engine {
@@ -67,6 +71,12 @@ struct RendererState {
     std::vector<Camera*> cameras;
     std::vector<std::pair<float, ParticleSystemRenderer*>> effects;
     RenderStats stats;
+    SceneTarget target;
+    std::vector<const void*> holders;
+    /// The target holds the held picture, drawn for a window of this size.
+    bool heldValid = false;
+    int heldWidth = 0;
+    int heldHeight = 0;
 };
 
 RendererState& State() {
@@ -88,6 +98,12 @@ std::string WithDefines(const char* source, const std::string& defines) {
     std::string text(source);
     text.insert(text.find('\n') + 1, defines);
     return text;
+}
+
+/// The kind's name for RenderOmissions.
+const char* KindName(ShaderKind kind) {
+    if (kind == ShaderKind::Unlit) return "unlit";
+    return kind == ShaderKind::Water ? "water" : "lit";
 }
 
 int MeshKindIndex(ShaderKind kind) {
@@ -191,7 +207,7 @@ bool EnsureGpu(RendererState& s) {
 
 void DrawSky(RendererState& s, const Camera& camera, const Matrix4& view, const Matrix4& projection) {
     const Material* sky = RenderSettings::skybox.get();
-    if (!sky) return;
+    if (!sky || RenderOmissions::Omits("sky")) return;
     // Drawn after the opaque meshes at the far plane, so only the pixels they left empty (depth
     // still cleared to 1) run the sky's shader.
     glDisable(GL_CULL_FACE);
@@ -222,10 +238,15 @@ void AppendInstance(std::vector<float>& out, const DrawItem& item) {
 void DrawBatches(RendererState& s, const std::vector<DrawBatch>& batches) {
     const auto& items = s.queue.items();
     for (const DrawBatch& batch : batches) {
-        s.instances.clear();
-        for (int i = batch.first; i < batch.first + batch.count; ++i)
-            AppendInstance(s.instances, items[i]);
         const Material& material = *batch.material;
+        if (RenderOmissions::Omits(KindName(material.shader))) continue;
+        s.instances.clear();
+        for (int i = batch.first; i < batch.first + batch.count; ++i) {
+            AppendInstance(s.instances, items[i]);
+            s.stats.trianglesByLayer[static_cast<std::size_t>(items[i].layer) %
+                                     s.stats.trianglesByLayer.size()] +=
+                static_cast<int>(batch.indexCount / 3);
+        }
         GlProgram* program = UseMesh(s, material.shader);
         if (!program) continue;
         if (material.shader == ShaderKind::Water) {
@@ -277,6 +298,7 @@ void FlushSprites(RendererState& s, float softness) {
 
 void DrawShadows(RendererState& s, const Camera& camera) {
     s.sprites.clear();
+    if (RenderOmissions::Omits("shadows")) return;
     for (const BlobShadow* shadow : RenderWorld::blobShadows()) {
         if (!camera.DrawsLayer(shadow->gameObject().layer())) continue;
         BlobShadow::Placement placement;
@@ -294,6 +316,7 @@ void DrawShadows(RendererState& s, const Camera& camera) {
 
 void DrawParticles(RendererState& s, const Camera& camera, const Matrix4& view) {
     s.effects.clear();
+    if (RenderOmissions::Omits("particles")) return;
     for (ParticleSystemRenderer* renderer : RenderWorld::particleRenderers()) {
         const ParticleSystem* system = renderer->particleSystem();
         if (!system || system->particleCount() == 0 || !camera.DrawsLayer(renderer->gameObject().layer()))
@@ -366,9 +389,9 @@ void RenderCamera(RendererState& s, const Camera& camera) {
     glDisable(GL_BLEND);
 }
 
-/// Sets the GL state every camera pass starts from.
-void BeginPass(const Window& window) {
-    glViewport(0, 0, window.drawableWidth(), window.drawableHeight());
+/// Sets the GL state every camera pass starts from, drawing `width` × `height` pixels.
+void BeginPass(int width, int height) {
+    glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -392,10 +415,24 @@ class SceneRenderSystem final : public EngineSystem {
 public:
     void Render() override {
         RendererState& s = State();
-        s.stats = RenderStats{};
         Window* window = Window::Current();
-        if (!window || !EnsureGpu(s)) return;
-        BeginPass(*window);
+        if (!window || !EnsureGpu(s)) {
+            s.stats = RenderStats{};
+            return;
+        }
+        const int width = window->drawableWidth();
+        const int height = window->drawableHeight();
+        const bool holding = !s.holders.empty();
+        if (holding && s.heldValid && s.heldWidth == width && s.heldHeight == height) {
+            s.target.ShowOnWindow(width, height);
+            s.stats.held = true;
+            return;
+        }
+        s.stats = RenderStats{};
+        const float scale = RenderScale::current();
+        const bool offscreen =
+            (scale < 1.f || holding) && s.target.Bind(Scaled(width, scale), Scaled(height, scale));
+        BeginPass(offscreen ? s.target.width() : width, offscreen ? s.target.height() : height);
         GatherCameras(s, false);
         if (s.cameras.empty()) {
             glClearColor(0.f, 0.f, 0.f, 1.f);
@@ -404,8 +441,25 @@ public:
         for (const Camera* camera : s.cameras)
             RenderCamera(s, *camera);
         glBindVertexArray(0);
+        if (offscreen) {
+            s.target.ShowOnWindow(width, height);
+            s.stats.scale = static_cast<float>(s.target.height()) / static_cast<float>(height);
+        }
+        s.heldValid = offscreen && holding;
+        s.heldWidth = width;
+        s.heldHeight = height;
     }
-    void OnReset() override { State().stats = RenderStats{}; }
+    void OnReset() override {
+        RendererState& s = State();
+        s.stats = RenderStats{};
+        s.holders.clear();
+        s.heldValid = false;
+    }
+
+private:
+    static int Scaled(int pixels, float scale) {
+        return std::max(1, static_cast<int>(std::lround(static_cast<float>(pixels) * scale)));
+    }
 };
 
 SceneRenderSystem sceneRenderSystem;
@@ -420,6 +474,7 @@ void SceneRenderer::ReleaseGpu() {
     RendererState& s = State();
     const bool live = s.ready;
     if (live) {
+        s.target.Release();
         s.sky.Release();
         glDeleteVertexArrays(1, &s.skyVao);
         glDeleteVertexArrays(1, &s.spriteVao);
@@ -432,6 +487,7 @@ void SceneRenderer::ReleaseGpu() {
         v->failed = false;
     }
     s.sprite = nullptr;
+    s.heldValid = false;
     s.ready = false;
     s.failed = false;
     GpuMeshes::ReleaseAll();
@@ -447,10 +503,22 @@ void SceneRenderer::RenderOverUserInterface() {
     Window* window = Window::Current();
     if (!window || !s.ready) return;
     GatherCameras(s, true);
-    BeginPass(*window);
+    BeginPass(window->drawableWidth(), window->drawableHeight());
     for (const Camera* camera : s.cameras)
         RenderCamera(s, *camera);
     glBindVertexArray(0);
+}
+
+void SceneRenderer::HoldScene(const void* holder, bool hold) {
+    std::vector<const void*>& holders = State().holders;
+    const auto found = std::find(holders.begin(), holders.end(), holder);
+    if (hold && found == holders.end()) holders.push_back(holder);
+    if (!hold && found != holders.end()) holders.erase(found);
+    if (holders.empty()) State().heldValid = false;
+}
+
+bool SceneRenderer::sceneHeld() {
+    return !State().holders.empty();
 }
 
 const RenderStats& SceneRenderer::lastFrame() {

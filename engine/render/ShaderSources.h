@@ -51,6 +51,11 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec3 vWorld;
 out float vDepth;
+#if WATER
+uniform vec3 uLightDirection;
+out float vBandPhase;
+out float vDiffuse;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -64,6 +69,11 @@ void main() {
         world.y += uWaveHeight * (sin(a) + cos(b)) * 0.5;
         vec2 slope = uWaveHeight * 0.5 * vec2(cos(a) * 0.55, -sin(b) * 0.43);
         normal = normalize(vec3(-slope.x, 1.0, -slope.y));
+        // The swells and the bands' sideways sway change over metres, not pixels: worked out per
+        // vertex of the grid and interpolated, they spare each pixel of the sea a sine and its
+        // light (the normal's length and a dot product). Only the bands' fast phase stays per pixel.
+        vBandPhase = world.z * 1.3 + sin(world.x * 0.35) * 1.5;
+        vDiffuse = max(dot(normal, -uLightDirection), 0.0);
     }
 #endif
     vec4 view = uView * world;
@@ -86,6 +96,10 @@ inline constexpr const char* MeshFragment = "#version 330 core\n"
                                             "uniform vec3 uLightDirection;\n"
                                             "uniform vec3 uLightColor;\n"
                                             "uniform vec3 uAmbient;\n" FLOATFALL_FOG_GLSL R"(
+#if WATER
+in float vBandPhase;
+in float vDiffuse;
+#endif
 out vec4 fragColor;
 void main() {
     vec3 base = vColor.rgb;
@@ -93,13 +107,15 @@ void main() {
     {
         // Thin bright bands that drift across the surface.
         float t = uTime * uWaveSpeed;
-        float wave = sin(vWorld.z * 1.3 + sin(vWorld.x * 0.35) * 1.5 - t * 2.4);
+        float wave = sin(vBandPhase - t * 2.4);
         float band = smoothstep(0.82, 0.97, wave);
         base = mix(base, uBandColor.rgb, band * uBandColor.a);
     }
 #endif
 #if UNLIT
     vec3 color = base;
+#elif WATER
+    vec3 color = base * (uAmbient + uLightColor * vDiffuse);
 #else
     float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
     vec3 color = base * (uAmbient + uLightColor * diffuse);

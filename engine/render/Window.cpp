@@ -8,6 +8,7 @@
 #include "engine/render/FramePacer.h"
 #include "engine/render/Gl.h"
 #include "engine/render/ImGuiLayer.h"
+#include "engine/render/RenderScale.h"
 #include "engine/render/SceneRenderer.h"
 
 #include <SDL.h>
@@ -30,6 +31,9 @@ struct WindowState {
     std::vector<Listener> listeners;
     int nextListenerId = 1;
     FramePacer pacer;
+    FramePacer::Clock::time_point frameStart{};
+    /// Time the last swap waited for the display's refresh (vsync), which is not work.
+    double swapWaitSeconds = 0.0;
 };
 
 WindowState& State() {
@@ -45,7 +49,10 @@ public:
     class Poll final : public EngineSystem {
     public:
         void BeginFrame() override {
-            if (Window* w = Window::Current()) w->PollEvents();
+            if (Window* w = Window::Current()) {
+                State().frameStart = FramePacer::Clock::now();
+                w->PollEvents();
+            }
         }
     };
     class Swap final : public EngineSystem {
@@ -54,10 +61,16 @@ public:
             if (Window* w = Window::Current()) w->Swap();
         }
         void EndFrame() override {
-            if (!Window::Current()) return;
+            Window* window = Window::Current();
+            if (!window) return;
             // Holds the loop to the target frame rate when vsync does not (offscreen, Xvfb, no vsync).
             const auto now = FramePacer::Clock::now();
-            const auto deadline = State().pacer.Deadline(now, Application::targetFrameRate());
+            // The scene's scale follows the frame's work, not the sleep below: a loop held to 60
+            // that could run at 90 is not slow. A loop that is not held aims at 60 all the same.
+            const int fps = window->heldFrameRate();
+            const double busy = std::chrono::duration<double>(now - State().frameStart).count();
+            RenderScale::ObserveFrame(busy - State().swapWaitSeconds, 1.0 / (fps > 0 ? fps : 60));
+            const auto deadline = State().pacer.Deadline(now, fps);
             if (deadline > now) std::this_thread::sleep_until(deadline);
         }
     };
@@ -108,13 +121,15 @@ Window* Window::Create(const WindowDesc& desc) {
         return nullptr;
     }
     SDL_GL_MakeCurrent(sdlWindow, context);
-    if (SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0) != 0 && desc.vsync)
-        Log::Info("vsync not available: {}", SDL_GetError());
+    const bool vsync = SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0) == 0 && desc.vsync;
+    if (desc.vsync && !vsync) Log::Info("vsync not available: {}", SDL_GetError());
 
     s.window.reset(new Window());
     Window& w = *s.window;
     w.window_ = sdlWindow;
     w.context_ = context;
+    w.holdFrameRate_ = desc.holdFrameRate;
+    w.vsync_ = vsync;
     w.RefreshSize();
     Log::Info("window {}x{} px, video driver {}, {}", w.drawableWidth_, w.drawableHeight_, w.videoDriver(),
               w.rendererName());
@@ -242,7 +257,13 @@ void Window::Swap() {
     beforeSwap_.clear();
     for (auto& action : actions)
         action();
+    const auto swapStart = FramePacer::Clock::now();
     SDL_GL_SwapWindow(window_);
+    // With vsync the swap sleeps until the display's refresh: a frame that fits waits there too.
+    // Without it (a software driver, a capture run) the swap is where the picture is finished and
+    // copied out, which is the frame's work.
+    State().swapWaitSeconds =
+        vsync_ ? std::chrono::duration<double>(FramePacer::Clock::now() - swapStart).count() : 0.0;
     // A swap need not wait for anything (SDL's offscreen driver swaps a pbuffer, which does
     // nothing), and then a loop that is not held back queues frames, and their memory, without
     // end. Waiting for the previous frame keeps at most one frame in flight, drawing beside the next.
@@ -253,6 +274,11 @@ void Window::Swap() {
         glDeleteSync(fence);
     }
     lastFrameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+int Window::heldFrameRate() const {
+    const int fps = Application::targetFrameRate();
+    return holdFrameRate_ && fps > 0 ? fps : 0;
 }
 
 std::string Window::videoDriver() const {

@@ -19,6 +19,9 @@ struct WindowDesc {
     bool resizable = true;
     bool highDpi = true;
     bool vsync = true;
+    /// Whether the loop is held to Application::targetFrameRate(); a capture run draws as fast as it
+    /// can, whatever frame rate a screen asks for.
+    bool holdFrameRate = true;
 };
 
 /// The game's one window and its OpenGL 3.3 core context (SDL2). It polls the SDL events once per
@@ -60,6 +63,9 @@ public:
     /// presents (a screenshot).
     void RunBeforeSwap(std::function<void()> action);
 
+    /// Frames per second the loop is held to now; 0 when it is not held.
+    int heldFrameRate() const;
+
     /// Name of the SDL video driver in use ("x11", "wayland", "offscreen").
     std::string videoDriver() const;
     /// GL_RENDERER and GL_VERSION of the context.
@@ -85,6 +91,8 @@ private:
     void* context_ = nullptr;
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
+    bool holdFrameRate_ = true;
+    bool vsync_ = false;
     std::vector<std::function<void()>> beforeSwap_;
     void* lastFrameFence_ = nullptr; // GLsync of the frame before this one
 };

@@ -1,5 +1,6 @@
 #include "engine/sdk/AdMediation.h"
 
+#include "engine/sdk/OutsideTape.h"
 #include "engine/sdk/SdkFrame.h"
 #include "engine/sdk/SdkWorker.h"
 
@@ -67,29 +68,44 @@ BannerEvents bannerEvents;
 FullscreenAdEvents interstitialEvents;
 FullscreenAdEvents rewardedEvents;
 
+using What = AdHappening::What;
+using Unit = AdHappening::Unit;
+
+Unit UnitOf(bool rewarded) {
+    return rewarded ? Unit::Rewarded : Unit::Interstitial;
+}
+
+// Every event the game hears goes through the tape, which writes it down while a match is recorded.
+void Raise(What what, Unit unit, const std::string& id, int code = 0) {
+    AdHappening h;
+    h.what = what;
+    h.unit = unit;
+    h.adUnitId = id;
+    h.errorCode = code;
+    if (what == What::Reward) h.reward = AdReward{"coins", 1};
+    OutsideTape::Raise(h);
+}
+
 std::map<std::string, UnitState>& Units(State& s, bool rewarded) {
     return rewarded ? s.rewarded : s.interstitials;
-}
-FullscreenAdEvents& EventsOf(bool rewarded) {
-    return rewarded ? rewardedEvents : interstitialEvents;
 }
 
 void LoadFullscreen(bool rewarded, const std::string& id) {
     SdkFrame::Install();
+    if (OutsideTape::replaying()) return;
     std::lock_guard lock(mutex);
     State& s = S();
     UnitState& unit = Units(s, rewarded)[id];
     if (unit.loading) return;
-    FullscreenAdEvents& events = EventsOf(rewarded);
     if (unit.ready) {
-        SdkWorker::Post([&events, id] { events.loaded.Raise(id); });
+        SdkWorker::Post([rewarded, id] { Raise(What::Loaded, UnitOf(rewarded), id); });
         return;
     }
     unit.loading = true;
     ++s.loads;
     const bool filled = s.Roll() < s.config.fill;
     SdkWorker::Post(
-        [rewarded, id, filled, &events] {
+        [rewarded, id, filled] {
             {
                 std::lock_guard lock(mutex);
                 UnitState& u = Units(S(), rewarded)[id];
@@ -97,18 +113,22 @@ void LoadFullscreen(bool rewarded, const std::string& id) {
                 u.ready = filled;
             }
             if (filled)
-                events.loaded.Raise(id);
+                Raise(What::Loaded, UnitOf(rewarded), id);
             else
-                events.loadFailed.Raise(id, AdErrorCode::NoFill);
+                Raise(What::LoadFailed, UnitOf(rewarded), id, AdErrorCode::NoFill);
         },
         s.LoadDelay());
 }
 
 bool IsReady(bool rewarded, const std::string& id) {
-    std::lock_guard lock(mutex);
-    auto& units = Units(S(), rewarded);
-    auto it = units.find(id);
-    return it != units.end() && it->second.ready;
+    bool ready = false;
+    {
+        std::lock_guard lock(mutex);
+        auto& units = Units(S(), rewarded);
+        auto it = units.find(id);
+        ready = it != units.end() && it->second.ready;
+    }
+    return OutsideTape::Ask(UnitOf(rewarded), ready);
 }
 
 // Ends the show with `token` if it is still on screen; true when it was.
@@ -131,11 +151,11 @@ bool TakeReward(unsigned long long token) {
 
 void ShowFullscreen(bool rewarded, const std::string& id) {
     SdkFrame::Install();
+    if (OutsideTape::replaying()) return;
     std::lock_guard lock(mutex);
     State& s = S();
-    FullscreenAdEvents& events = EventsOf(rewarded);
     auto fail = [&](int code) {
-        SdkWorker::Post([&events, id, code] { events.displayFailed.Raise(id, code); });
+        SdkWorker::Post([rewarded, id, code] { Raise(What::DisplayFailed, UnitOf(rewarded), id, code); });
     };
     if (s.showing) return fail(AdErrorCode::AlreadyShowing);
     UnitState& unit = Units(s, rewarded)[id];
@@ -148,11 +168,11 @@ void ShowFullscreen(bool rewarded, const std::string& id) {
     const double duration = rewarded ? AdMediation::RewardedSeconds : AdMediation::InterstitialSeconds;
     const unsigned long long token = s.nextToken++;
     s.showing = Showing{rewarded, id, SdkWorker::Now(), duration, token};
-    SdkWorker::Post([&events, id] { events.displayed.Raise(id); });
+    SdkWorker::Post([rewarded, id] { Raise(What::Displayed, UnitOf(rewarded), id); });
     if (rewarded && (s.windowed || s.config.watch == WatchMode::Full)) {
         SdkWorker::Post(
             [token, id] {
-                if (TakeReward(token)) rewardedEvents.rewardReceived.Raise(id, AdReward{"coins", 1});
+                if (TakeReward(token)) Raise(What::Reward, Unit::Rewarded, id);
             },
             duration);
     }
@@ -160,8 +180,8 @@ void ShowFullscreen(bool rewarded, const std::string& id) {
         // Nobody is there to close it: it ends after its duration, or part-way when closed early.
         const double end = s.config.watch == WatchMode::Full ? duration : duration * 0.4;
         SdkWorker::Post(
-            [token, id, &events] {
-                if (EndShow(token)) events.hidden.Raise(id);
+            [token, id, rewarded] {
+                if (EndShow(token)) Raise(What::Hidden, UnitOf(rewarded), id);
             },
             end);
     }
@@ -188,6 +208,7 @@ void AdMediation::SetSdkKey(const std::string& key) {
 
 void AdMediation::InitializeSdk() {
     SdkFrame::Install();
+    if (OutsideTape::replaying()) return;
     std::lock_guard lock(mutex);
     State& s = S();
     if (s.starting) return;
@@ -199,7 +220,11 @@ void AdMediation::InitializeSdk() {
                 std::lock_guard lock(mutex);
                 S().initialized = true;
             }
-            initializedEvent.Raise(configuration);
+            AdHappening h;
+            h.what = What::Initialized;
+            h.unit = Unit::Sdk;
+            h.consent = configuration.consentDialogState;
+            OutsideTape::Raise(h);
         },
         StartSeconds);
 }
@@ -225,6 +250,7 @@ bool AdMediation::hasUserConsent() {
 
 void AdMediation::CreateBanner(const std::string& adUnitId, BannerPosition position) {
     SdkFrame::Install();
+    if (OutsideTape::replaying()) return;
     std::lock_guard lock(mutex);
     State& s = S();
     BannerState& banner = s.banners[adUnitId];
@@ -243,9 +269,9 @@ void AdMediation::CreateBanner(const std::string& adUnitId, BannerPosition posit
                 b.loaded = b.loaded || filled;
             }
             if (filled)
-                bannerEvents.loaded.Raise(adUnitId);
+                Raise(What::Loaded, Unit::Banner, adUnitId);
             else
-                bannerEvents.loadFailed.Raise(adUnitId, AdErrorCode::NoFill);
+                Raise(What::LoadFailed, Unit::Banner, adUnitId, AdErrorCode::NoFill);
         },
         s.LoadDelay());
 }
@@ -296,6 +322,7 @@ FullscreenAdEvents& AdMediation::Rewarded() {
 }
 
 std::optional<ShownAd> AdMediation::Shown() {
+    if (OutsideTape::replaying()) return OutsideTape::ReplayedShown();
     std::lock_guard lock(mutex);
     const auto& showing = S().showing;
     if (!showing) return std::nullopt;
@@ -312,6 +339,7 @@ std::optional<ShownBanner> AdMediation::ShownBannerStrip() {
 }
 
 void AdMediation::CloseShown() {
+    if (OutsideTape::replaying()) return;
     std::unique_lock lock(mutex);
     auto& showing = S().showing;
     if (!showing) return;
@@ -322,8 +350,8 @@ void AdMediation::CloseShown() {
         rewarded && !showing->paid && SdkWorker::Now() - showing->startSeconds >= showing->durationSeconds;
     showing.reset();
     lock.unlock();
-    if (owed) SdkWorker::Post([id] { rewardedEvents.rewardReceived.Raise(id, AdReward{"coins", 1}); });
-    SdkWorker::Post([rewarded, id] { EventsOf(rewarded).hidden.Raise(id); });
+    if (owed) SdkWorker::Post([id] { Raise(What::Reward, Unit::Rewarded, id); });
+    SdkWorker::Post([rewarded, id] { Raise(What::Hidden, UnitOf(rewarded), id); });
 }
 
 int AdMediation::loadCount() {

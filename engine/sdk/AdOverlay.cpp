@@ -20,6 +20,35 @@ AdOverlayLayout AdOverlayLayout::For(float width, float height, BannerPosition b
     layout.bannerSize = {bannerWidth, bannerWidth * 0.156f};
     const float bannerY = bannerPosition == BannerPosition::BottomCenter ? 0.f : height - layout.bannerSize.y;
     layout.bannerMin = {(width - bannerWidth) * 0.5f, bannerY};
+
+    // Along the top: the tag at the left, the countdown and its bar in the middle, the close button
+    // at the right.
+    const float tagSize = unit * 0.045f;
+    layout.tag = {{unit * 0.04f, height - unit * 0.06f - tagSize * 0.5f - 8.f}, {0.f, tagSize + 16.f}};
+    const float countdownSize = unit * 0.05f;
+    layout.countdown = {{width * 0.15f, height - height * 0.14f - countdownSize * 0.5f},
+                        {width * 0.7f, countdownSize}};
+    layout.progress = {{width * 0.15f, height - height * 0.18f - 10.f}, {width * 0.7f, 10.f}};
+
+    // The card fills the middle; below its picture sit the title, a line and the button, sized
+    // from the card's height too, so a wide window's short card still holds them one under another.
+    layout.card = {{width * 0.1f, height * 0.22f}, {width * 0.8f, height * 0.52f}};
+    const float cardUnit = std::min(unit, layout.card.size.y * 1.4f);
+    const float inset = 20.f;
+    const float gap = cardUnit * 0.025f;
+    const float innerWidth = layout.card.size.x - 2.f * inset;
+    const Vector2 buttonSize{cardUnit * 0.44f, cardUnit * 0.11f};
+    layout.button = {{layout.card.centre().x - buttonSize.x * 0.5f, layout.card.min.y + cardUnit * 0.06f},
+                     buttonSize};
+    layout.buttonTextSize = cardUnit * 0.05f;
+    const float subtitleSize = cardUnit * 0.04f;
+    layout.subtitle = {{layout.card.min.x + inset, layout.button.max().y + 2.f * gap},
+                       {innerWidth, subtitleSize}};
+    const float titleSize = cardUnit * 0.075f;
+    layout.title = {{layout.card.min.x + inset, layout.subtitle.max().y + gap}, {innerWidth, titleSize}};
+    const float pictureBottom = layout.title.max().y + 2.f * gap;
+    layout.picture = {{layout.card.min.x + inset, pictureBottom},
+                      {innerWidth, std::max(0.f, layout.card.max().y - inset - pictureBottom)}};
     return layout;
 }
 
@@ -38,6 +67,14 @@ ImU32 Rgba(int r, int g, int b, int a = 255) {
 // Screen points (origin bottom left) to ImGui's pixels (origin top left).
 ImVec2 Px(Vector2 p, float height) {
     return {p.x, height - p.y};
+}
+
+// A box's top-left and bottom-right corners in ImGui's pixels.
+ImVec2 TopLeft(const AdBox& box, float height) {
+    return Px({box.min.x, box.max().y}, height);
+}
+ImVec2 BottomRight(const AdBox& box, float height) {
+    return Px({box.max().x, box.min.y}, height);
 }
 
 void CentredText(ImDrawList& list, const std::string& text, float pixelSize, bool bold, ImVec2 centre,
@@ -68,15 +105,15 @@ void DrawFullscreen(ImDrawList& list, const ShownAd& ad, float w, float h) {
                                  Rgba(92, 36, 110), Rgba(92, 36, 110));
 
     // The tag and the countdown along the top.
-    const float top = unit * 0.06f;
     const std::string tag = "Advertisement";
-    const float tagSize = unit * 0.045f;
+    const float tagSize = layout.tag.size.y - 16.f;
     const ImVec2 tagText = ImGuiLayer::CalcTextSize(tag, tagSize, 0.f, true);
-    list.AddRectFilled(ImVec2(unit * 0.04f, top - tagText.y * 0.5f - 8.f),
-                       ImVec2(unit * 0.04f + tagText.x + 24.f, top + tagText.y * 0.5f + 8.f),
+    const ImVec2 tagMin = TopLeft(layout.tag, h);
+    list.AddRectFilled(tagMin, ImVec2(tagMin.x + tagText.x + 24.f, tagMin.y + layout.tag.size.y),
                        Rgba(255, 204, 64), 8.f);
     list.AddText(ImGuiLayer::FontForSize(tagSize, true), tagSize,
-                 ImVec2(unit * 0.04f + 12.f, top - tagText.y * 0.5f), Rgba(40, 30, 10), tag.c_str());
+                 ImVec2(tagMin.x + 12.f, tagMin.y + (layout.tag.size.y - tagText.y) * 0.5f), Rgba(40, 30, 10),
+                 tag.c_str());
 
     const int seconds = static_cast<int>(std::ceil(ad.remainingSeconds));
     std::string countdown;
@@ -84,31 +121,28 @@ void DrawFullscreen(ImDrawList& list, const ShownAd& ad, float w, float h) {
         countdown = seconds > 0 ? "Reward in " + std::to_string(seconds) + " s" : "Reward earned!";
     else
         countdown = seconds > 0 ? "Ad ends in " + std::to_string(seconds) + " s" : "Ad finished";
-    CentredText(list, countdown, unit * 0.05f, true, ImVec2(w * 0.5f, h * 0.14f), Rgba(255, 255, 255));
+    CentredText(list, countdown, layout.countdown.size.y, true, Px(layout.countdown.centre(), h),
+                Rgba(255, 255, 255));
     // Progress of the video under the countdown.
-    const float barLeft = w * 0.15f, barRight = w * 0.85f, barY = h * 0.18f;
+    const ImVec2 barMin = TopLeft(layout.progress, h), barMax = BottomRight(layout.progress, h);
     const float done =
         ad.durationSeconds > 0.0 ? static_cast<float>(1.0 - ad.remainingSeconds / ad.durationSeconds) : 1.f;
-    list.AddRectFilled(ImVec2(barLeft, barY), ImVec2(barRight, barY + 10.f), Rgba(255, 255, 255, 60), 5.f);
-    list.AddRectFilled(ImVec2(barLeft, barY), ImVec2(barLeft + (barRight - barLeft) * done, barY + 10.f),
-                       Rgba(255, 204, 64), 5.f);
+    list.AddRectFilled(barMin, barMax, Rgba(255, 255, 255, 60), 5.f);
+    list.AddRectFilled(barMin, ImVec2(barMin.x + (barMax.x - barMin.x) * done, barMax.y), Rgba(255, 204, 64),
+                       5.f);
 
     // The advertised "product": a card with a small landscape, a name and a button.
-    const ImVec2 cardMin(w * 0.1f, h * 0.26f), cardMax(w * 0.9f, h * 0.78f);
-    list.AddRectFilled(cardMin, cardMax, Rgba(250, 248, 255), unit * 0.05f);
-    const ImVec2 skyMin(cardMin.x + 20.f, cardMin.y + 20.f),
-        skyMax(cardMax.x - 20.f, cardMin.y + (cardMax.y - cardMin.y) * 0.55f);
-    DrawLandscape(list, skyMin, skyMax);
-    const float cardCentreX = (cardMin.x + cardMax.x) * 0.5f;
-    CentredText(list, "Cloud Garden", unit * 0.075f, true, ImVec2(cardCentreX, skyMax.y + unit * 0.08f),
+    list.AddRectFilled(TopLeft(layout.card, h), BottomRight(layout.card, h), Rgba(250, 248, 255),
+                       unit * 0.05f);
+    DrawLandscape(list, TopLeft(layout.picture, h), BottomRight(layout.picture, h));
+    CentredText(list, "Cloud Garden", layout.title.size.y, true, Px(layout.title.centre(), h),
                 Rgba(40, 40, 70));
-    CentredText(list, "Grow a garden above the clouds", unit * 0.04f, false,
-                ImVec2(cardCentreX, skyMax.y + unit * 0.15f), Rgba(90, 90, 120));
-    const ImVec2 buttonMin(cardCentreX - unit * 0.22f, cardMax.y - unit * 0.17f),
-        buttonMax(cardCentreX + unit * 0.22f, cardMax.y - unit * 0.06f);
-    list.AddRectFilled(buttonMin, buttonMax, Rgba(60, 190, 110), unit * 0.03f);
-    CentredText(list, "PLAY FREE", unit * 0.05f, true,
-                ImVec2(cardCentreX, (buttonMin.y + buttonMax.y) * 0.5f), Rgba(255, 255, 255));
+    CentredText(list, "Grow a garden above the clouds", layout.subtitle.size.y, false,
+                Px(layout.subtitle.centre(), h), Rgba(90, 90, 120));
+    list.AddRectFilled(TopLeft(layout.button, h), BottomRight(layout.button, h), Rgba(60, 190, 110),
+                       layout.button.size.y * 0.27f);
+    CentredText(list, "PLAY FREE", layout.buttonTextSize, true, Px(layout.button.centre(), h),
+                Rgba(255, 255, 255));
 
     // The close button.
     const ImVec2 c = Px(layout.closeCentre, h);

@@ -6,13 +6,107 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 
 namespace engine::sdk {
+
+namespace {
+
+/// The bytes read from the end of the file to find its last line; a line of the log is far
+/// shorter, so a longer one is not a line this log wrote.
+constexpr off_t TailBytes = 64 * 1024;
+
+/// Closes the descriptor when it goes out of scope.
+struct FileDescriptor {
+    int fd = -1;
+    ~FileDescriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+/// What the log knows of its file once it has read the tail: the last sequence number and whether
+/// the last line lacks its newline.
+struct Tail {
+    long long lastSeq = 0;
+    bool needsNewline = false;
+};
+
+/// The sequence number of the file's last line, read from its last TailBytes only. Nothing when
+/// that line is not one of the log's (cut off, not JSON, no number, or longer than the window).
+std::optional<Tail> ReadTail(int fd, off_t size) {
+    if (size == 0) return Tail{};
+    const off_t start = std::max<off_t>(0, size - TailBytes);
+    std::string bytes(static_cast<std::size_t>(size - start), '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n =
+            ::pread(fd, bytes.data() + got, bytes.size() - got, start + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::nullopt;
+        got += static_cast<std::size_t>(n);
+    }
+    const bool endsWithNewline = bytes.back() == '\n';
+    const std::size_t end = bytes.find_last_not_of('\n');
+    if (end == std::string::npos) return Tail{0, false};
+    const std::size_t newline = bytes.rfind('\n', end);
+    // The whole window is one line: either the file's only line, or the end of a longer one.
+    if (newline == std::string::npos && start > 0) return std::nullopt;
+    const std::size_t begin = newline == std::string::npos ? 0 : newline + 1;
+    const auto line =
+        nlohmann::json::parse(bytes.begin() + static_cast<std::ptrdiff_t>(begin),
+                              bytes.begin() + static_cast<std::ptrdiff_t>(end + 1), nullptr, false);
+    if (!line.is_object() || !line.contains("seq") || !line["seq"].is_number_integer()) return std::nullopt;
+    return Tail{line["seq"].get<long long>(), !endsWithNewline};
+}
+
+/// Whatever sits at the path, the game must not hang on it (a FIFO), read it without end (a device)
+/// or hold it in memory: only a regular file is opened, without blocking, for appending; its size
+/// goes to `size`. Anything else gives -1 and says why in `problem`. A device is not even opened
+/// (opening some has effects of their own); fstat checks again what was opened, in case the path
+/// changed in between.
+int OpenRegularFile(const std::string& path, off_t& size, std::string& problem) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        problem = "not a regular file";
+        return -1;
+    }
+    const int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        problem = std::strerror(errno);
+        return -1;
+    }
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        problem = "not a regular file";
+        ::close(fd);
+        return -1;
+    }
+    size = info.st_size;
+    return fd;
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
 
 AnalyticsEvent AnalyticsLog::Stamp(std::string name, AnalyticsParams params) {
     using namespace std::chrono;
@@ -54,13 +148,30 @@ void AnalyticsLog::Append(const std::vector<AnalyticsEvent>& events) {
     const std::string path = (std::filesystem::path(dir) / fileName_).string();
     if (seqPath_ != path) {
         seqPath_ = path;
-        nextSeq_ = CountExistingLines(path) + 1;
+        nextSeq_ = 0;
+        unusable_ = false;
     }
-    std::ofstream out(path, std::ios::app | std::ios::binary);
+    if (unusable_) return;
+    std::string problem;
+    off_t size = 0;
+    FileDescriptor file{OpenRegularFile(path, size, problem)};
+    std::string text;
+    if (problem.empty() && nextSeq_ == 0) {
+        if (const std::optional<Tail> tail = ReadTail(file.fd, size)) {
+            nextSeq_ = tail->lastSeq + 1;
+            if (tail->needsNewline) text = "\n";
+        } else {
+            problem = "its last line is not an event line";
+        }
+    }
+    if (!problem.empty()) {
+        unusable_ = true;
+        Log::Warning("analytics: {} is left alone ({}); events are kept in memory only", path, problem);
+        return;
+    }
     for (const AnalyticsEvent& e : events)
-        out << FormatLine(nextSeq_++, e) << '\n';
-    out.flush();
-    if (!out) Log::Error("analytics: cannot append to {}", path);
+        text += FormatLine(nextSeq_++, e) + '\n';
+    if (!WriteAll(file.fd, text)) Log::Error("analytics: cannot append to {}", path);
 }
 
 std::vector<AnalyticsEvent> AnalyticsLog::History() const {
@@ -78,15 +189,7 @@ void AnalyticsLog::Clear() {
     history_.clear();
     seqPath_.clear();
     nextSeq_ = 0;
-}
-
-long long AnalyticsLog::CountExistingLines(const std::string& path) const {
-    std::ifstream in(path, std::ios::binary);
-    long long lines = 0;
-    std::string line;
-    while (std::getline(in, line))
-        ++lines;
-    return lines;
+    unusable_ = false;
 }
 
 } // namespace engine::sdk

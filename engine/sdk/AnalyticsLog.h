@@ -10,8 +10,10 @@ namespace engine::sdk {
 
 /// The event list of one analytics service and its JSON-lines file in the data directory:
 /// {"seq": 1, "time": "2026-12-23T10:00:00.000Z", "event": "level_start", "params": {"level": 1}}
-/// per line, appended in the order written. `seq` goes on from the lines already in the file, so
-/// it stays unique across runs. Thread-safe.
+/// per line, appended in the order written. `seq` goes on from the file's last line, so it stays
+/// unique across runs. Only a regular file is used: anything else at the path (a FIFO, a device, a
+/// directory) or a file whose last line is not an event line is left alone with a warning, and the
+/// events are kept in memory only. Thread-safe.
 class AnalyticsLog {
 public:
     explicit AnalyticsLog(std::string fileName) : fileName_(std::move(fileName)) {}
@@ -31,13 +33,12 @@ public:
     void Clear();
 
 private:
-    long long CountExistingLines(const std::string& path) const;
-
     std::string fileName_;
     mutable std::mutex mutex_;
     std::vector<AnalyticsEvent> history_;
     long long nextSeq_ = 0; // 0 until the file was first read
     std::string seqPath_;
+    bool unusable_ = false; // the file at seqPath_ is left alone
 };
 
 } // namespace engine::sdk

@@ -1,5 +1,6 @@
 #include "engine/sdk/SdkFrame.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/MainThreadDispatcher.h"
@@ -10,6 +11,7 @@
 #include "engine/sdk/AdMediation.h"
 #include "engine/sdk/AdOverlay.h"
 #include "engine/sdk/AnalyticsService.h"
+#include "engine/sdk/OutsideTape.h"
 #include "engine/sdk/Reachability.h"
 #include "engine/sdk/SdkWorker.h"
 #include "engine/sdk/StartupServices.h"
@@ -21,8 +23,11 @@ namespace {
 class BeginSystem final : public EngineSystem {
 public:
     void BeginFrame() override {
+        OutsideTape::PostFrameEvents();
         SdkWorker::Advance(Time::unscaledTimeAsDouble());
-        if (!AdMediation::Shown()) return;
+        const auto shown = AdMediation::Shown();
+        OutsideTape::NoteShown(shown);
+        if (!shown) return;
         // A full-screen advertisement covers the game: the pointer is its own this frame.
         const AdOverlayLayout layout =
             AdOverlayLayout::For(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()),
@@ -34,6 +39,7 @@ public:
         if (close) AdMediation::CloseShown();
     }
     void OnReset() override {
+        OutsideTape::Stop();
         AdMediation::Reset();
         // The worker's last job may have handed actions over after the engine emptied the queue;
         // they point at the state the reset has just dropped.
@@ -47,6 +53,12 @@ public:
     }
 };
 
+// Music and effects hold still while a full-screen advertisement plays its own sound over the game.
+class AudioPauseSystem final : public EngineSystem {
+public:
+    void BeginFrame() override { AudioSystem::SetPaused(AdMediation::Shown().has_value()); }
+};
+
 class DrawSystem final : public EngineSystem {
 public:
     void Render() override {
@@ -58,6 +70,7 @@ public:
 };
 
 BeginSystem beginSystem;
+AudioPauseSystem audioPauseSystem;
 DrawSystem drawSystem;
 
 } // namespace
@@ -67,6 +80,8 @@ void SdkFrame::Install() {
     if (installed) return;
     installed = true;
     Engine::AddSystem(&beginSystem, BeginOrder);
+    // After the SDK clock has moved, so an advertisement that has just ended releases the sound.
+    Engine::AddSystem(&audioPauseSystem, BeginOrder + 1);
     Engine::AddSystem(&drawSystem, DrawOrder);
 }
 

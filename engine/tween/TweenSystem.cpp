@@ -119,6 +119,10 @@ void TweenSystem::AfterLateUpdate() {
     Compact();
 }
 
+void TweenSystem::ForgetHistory() {
+    random_.seed(ShakeSeed);
+}
+
 void TweenSystem::OnReset() {
     for (std::uint32_t i = 0; i < records_.size(); ++i)
         if (records_[i].state != TweenRecord::State::Free) Release(i);

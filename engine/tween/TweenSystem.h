@@ -37,6 +37,10 @@ public:
     double Elapsed(const TweenRecord& record) const;
     double Duration(const TweenRecord& record) const;
 
+    /// Between scenes: shakes draw from the generator's first values again, so a scene's shakes do
+    /// not depend on the shakes of the scenes before it.
+    void ForgetHistory();
+
     void AfterLateUpdate() override;
     void OnReset() override;
 

@@ -118,4 +118,8 @@ int Tweens::ActiveCount() {
     return TweenSystem::Instance().activeCount();
 }
 
+void Tweens::ForgetHistory() {
+    TweenSystem::Instance().ForgetHistory();
+}
+
 } // namespace engine

@@ -49,6 +49,8 @@ public:
     static int Kill(const Object& target, bool complete = false);
     static int Kill(Transform& transform, bool complete = false);
     static bool IsTweening(const Object& target);
+    /// Between scenes: the next shakes draw as the first ones of the process did.
+    static void ForgetHistory();
     /// Tweens alive right now (sequence steps included).
     static int ActiveCount();
 };

@@ -15,8 +15,7 @@ public:
         std::vector<H*> out;
         if (!object.activeInHierarchy()) return out;
         for (auto& c : object.components())
-            if (auto* h = dynamic_cast<H*>(c.get()); h && !c->destroying() && c->isActiveAndEnabled())
-                out.push_back(h);
+            if (auto* h = LiveHandler<H>(c.get())) out.push_back(h);
         return out;
     }
 
@@ -24,7 +23,9 @@ public:
     template <class H> static GameObject* GetEventHandler(GameObject* start) {
         for (GameObject* o = start; o;
              o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
-            if (!Handlers<H>(*o).empty()) return o;
+            if (o->activeInHierarchy())
+                for (auto& c : o->components())
+                    if (LiveHandler<H>(c.get())) return o;
         return nullptr;
     }
 
@@ -38,7 +39,7 @@ public:
         for (const Ref<Component>& ref : handlers) {
             Component* c = ref.get();
             if (!c || c->destroying() || !c->isActiveAndEnabled()) continue;
-            if (auto* h = dynamic_cast<H*>(c)) call(*h);
+            if (auto* h = ComponentCast<H>(c)) call(*h);
         }
         return !handlers.empty();
     }
@@ -48,6 +49,12 @@ public:
         GameObject* target = GetEventHandler<H>(start);
         if (target) Execute<H>(target, call);
         return target;
+    }
+
+private:
+    template <class H> static H* LiveHandler(Component* c) {
+        H* h = ComponentCast<H>(c);
+        return h && !c->destroying() && c->isActiveAndEnabled() ? h : nullptr;
     }
 };
 

@@ -4,7 +4,9 @@
 #include "engine/ui/LayoutInterfaces.h"
 #include "engine/ui/RectTransform.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <memory>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -13,7 +15,7 @@ namespace {
 
 bool Live(const Component& c) {
     if (c.destroying()) return false;
-    return !dynamic_cast<const Behaviour*>(&c) || c.isActiveAndEnabled();
+    return !ComponentCast<Behaviour>(&c) || c.isActiveAndEnabled();
 }
 
 /// One object of the tree with its layout parts, found once per pass: looking components up is
@@ -27,31 +29,44 @@ struct Node {
 };
 
 struct Pass {
-    std::vector<Node> nodes; // parents before children
-    std::unordered_map<const GameObject*, std::size_t> index;
+    std::vector<Node> nodes; // parents before children; the first `used` are this pass's
+    std::size_t used = 0;
+    std::vector<std::pair<const GameObject*, std::size_t>> index; // by object, for lookups
+
+    Node& Add(GameObject& object) {
+        if (used == nodes.size()) nodes.emplace_back();
+        Node& node = nodes[used++];
+        node.object = &object;
+        node.rect = nullptr;
+        node.elements.clear();
+        node.selfControllers.clear();
+        node.controllers.clear();
+        return node;
+    }
 };
 
+// Passes by nesting depth, kept with their memory: the layout runs over every canvas each frame.
+std::vector<std::unique_ptr<Pass>> passes;
+std::size_t depth = 0;
 Pass* current = nullptr;
 
 void Collect(GameObject& object, Pass& pass) {
     if (!object.activeInHierarchy()) return;
-    Node node;
-    node.object = &object;
+    Node& node = pass.Add(object);
     for (const auto& c : object.components()) {
         Component* component = c.get();
-        if (auto* rect = dynamic_cast<RectTransform*>(component)) {
+        if (auto* rect = ComponentCast<RectTransform>(component)) {
             if (!component->destroying()) node.rect = rect;
             continue;
         }
         if (!Live(*component)) continue;
-        if (auto* e = dynamic_cast<ILayoutElement*>(component)) node.elements.push_back(e);
-        if (auto* self = dynamic_cast<ILayoutSelfController*>(component))
+        if (auto* e = ComponentCast<ILayoutElement>(component)) node.elements.push_back(e);
+        if (auto* self = ComponentCast<ILayoutSelfController>(component))
             node.selfControllers.push_back(self);
-        else if (auto* controller = dynamic_cast<ILayoutController*>(component))
+        else if (auto* controller = ComponentCast<ILayoutController>(component))
             node.controllers.push_back(controller);
     }
-    pass.index[&object] = pass.nodes.size();
-    pass.nodes.push_back(std::move(node));
+    pass.index.emplace_back(&object, pass.used - 1);
     Transform& t = object.transform();
     for (int i = 0; i < t.childCount(); ++i)
         Collect(t.GetChild(i)->gameObject(), pass);
@@ -61,16 +76,23 @@ void Collect(GameObject& object, Pass& pass) {
 
 const std::vector<ILayoutElement*>* LayoutRebuilder::ElementsOf(const GameObject& object) {
     if (!current) return nullptr;
-    auto it = current->index.find(&object);
-    return it == current->index.end() ? nullptr : &current->nodes[it->second].elements;
+    const auto& index = current->index;
+    auto it = std::lower_bound(index.begin(), index.end(), &object,
+                               [](const auto& entry, const GameObject* o) { return entry.first < o; });
+    return it == index.end() || it->first != &object ? nullptr : &current->nodes[it->second].elements;
 }
 
 void LayoutRebuilder::Rebuild(RectTransform& root) {
-    Pass pass;
+    if (passes.size() == depth) passes.push_back(std::make_unique<Pass>());
+    Pass& pass = *passes[depth];
+    pass.used = 0;
+    pass.index.clear();
     Collect(root.gameObject(), pass);
+    std::sort(pass.index.begin(), pass.index.end());
     Pass* outer = current;
     current = &pass;
-    auto& nodes = pass.nodes;
+    ++depth;
+    const auto nodes = std::span(pass.nodes.data(), pass.used);
     // Reversed, the parents-first order has every child before its parent.
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
         for (ILayoutElement* e : it->elements)
@@ -90,7 +112,9 @@ void LayoutRebuilder::Rebuild(RectTransform& root) {
         for (ILayoutController* c : n.controllers)
             c->SetLayoutVertical();
     }
+    --depth;
     current = outer;
+    const RectTransform::SteadyScope steady;
     for (Node& n : nodes)
         if (n.rect) n.rect->SyncSelf();
 }

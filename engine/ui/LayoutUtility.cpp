@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 bool CountsForLayout(const Component& c) {
-    return !dynamic_cast<const Behaviour*>(&c) || c.isActiveAndEnabled();
+    return !ComponentCast<Behaviour>(&c) || c.isActiveAndEnabled();
 }
 
 template <class Get> float Property(const RectTransform& rect, Get get) {
@@ -24,7 +24,7 @@ template <class Get> float Property(const RectTransform& rect, Get get) {
         found.assign(cached->begin(), cached->end());
     } else {
         for (const auto& c : rect.gameObject().components())
-            if (const auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+            if (const auto* e = ComponentCast<ILayoutElement>(c.get());
                 e && !c->destroying() && CountsForLayout(*c))
                 found.push_back(e);
     }
@@ -63,7 +63,7 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
 
 bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
     for (const auto& c : rect.gameObject().components())
-        if (const auto* i = dynamic_cast<const ILayoutIgnorer*>(c.get());
+        if (const auto* i = ComponentCast<ILayoutIgnorer>(c.get());
             i && CountsForLayout(*c) && i->ignoresLayout())
             return true;
     return false;

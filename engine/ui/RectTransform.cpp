@@ -29,13 +29,29 @@ RectTransform* RectTransform::parentRectTransform() const {
     return found;
 }
 
+RectTransform::SteadyScope::SteadyScope() : outermost_(steadyPass_ == 0) {
+    if (!outermost_) return;
+    if (++lastPass_ == 0) ++lastPass_; // 0 means "no pass"
+    steadyPass_ = lastPass_;
+}
+
+RectTransform::SteadyScope::~SteadyScope() {
+    if (outermost_) steadyPass_ = 0;
+}
+
 Rect RectTransform::rect() const {
+    if (steadyPass_ != 0 && rectPass_ == steadyPass_) return cachedRect_;
     AdoptTransformMove();
     Vector2 parentSize(0.f);
     if (RectTransform* parent = parentRectTransform(); parent && !drivenByCanvas_)
         parentSize = parent->size();
     const Vector2 size = (anchorMax - anchorMin) * parentSize + sizeDelta;
-    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    const Rect r{-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    if (steadyPass_ != 0) {
+        cachedRect_ = r;
+        rectPass_ = steadyPass_;
+    }
+    return r;
 }
 
 void RectTransform::AdoptTransformMove() const {
@@ -64,8 +80,10 @@ void RectTransform::SyncSelf() const {
 }
 
 void RectTransform::SyncTransform() const {
+    if (steadyPass_ != 0 && syncPass_ == steadyPass_) return;
     if (RectTransform* parent = parentRectTransform()) parent->SyncTransform();
     SyncSelf();
+    syncPass_ = steadyPass_;
 }
 
 void RectTransform::GetLocalCorners(Vector3 corners[4]) const {

@@ -54,6 +54,20 @@ public:
 
     void Awake() override;
 
+    /// While one is alive, no rectangle changes its size, anchors or pivot and no transform is
+    /// moved by other code: each rectangle is then worked out and synced once. The interface pass
+    /// walks every element up to its root, again and again for deep trees otherwise.
+    class SteadyScope {
+    public:
+        SteadyScope();
+        ~SteadyScope();
+        SteadyScope(const SteadyScope&) = delete;
+        SteadyScope& operator=(const SteadyScope&) = delete;
+
+    private:
+        bool outermost_;
+    };
+
 private:
     friend class Canvas;
     friend class LayoutRebuilder;
@@ -66,6 +80,12 @@ private:
     mutable Ref<RectTransform> cachedParent_;
     mutable Vector2 writtenLocal_{0.f};
     mutable bool written_ = false;
+    // The steady pass that computed cachedRect_ / last synced this rectangle (0: none).
+    mutable unsigned rectPass_ = 0;
+    mutable unsigned syncPass_ = 0;
+    mutable Rect cachedRect_;
+    static inline unsigned steadyPass_ = 0; // the pass of the live SteadyScope, 0 without one
+    static inline unsigned lastPass_ = 0;
     bool drivenByCanvas_ = false; // a root canvas places itself from the screen
 };
 

@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/GlyphMesh.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLayout.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -31,6 +32,27 @@ std::vector<Ref<TextMesh3D>>& Live() {
     return live;
 }
 
+std::vector<Ref<RectTransform>>& KeepOuts() {
+    static std::vector<Ref<RectTransform>> areas;
+    return areas;
+}
+
+TextSettings SettingsOf(const TextMesh3D& label) {
+    TextSettings s;
+    s.fontSize = label.pixelSize();
+    s.alignment = label.anchor;
+    s.wrap = false;
+    s.truncate = false;
+    s.richText = label.richText;
+    s.color = label.color;
+    return s;
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    const Rect o = a.Intersect(b);
+    return o.width > 0.f && o.height > 0.f;
+}
+
 } // namespace
 
 void TextMesh3D::OnEnable() {
@@ -54,46 +76,105 @@ bool TextMesh3D::ScreenPosition(Vector2& out) const {
     return true;
 }
 
-void TextMesh3D::PopulateAll(UiDrawList& list) {
+void TextMesh3D::KeepOutOf(RectTransform& area) {
+    auto& areas = KeepOuts();
+    if (std::none_of(areas.begin(), areas.end(),
+                     [&](const Ref<RectTransform>& r) { return r.get() == &area; }))
+        areas.emplace_back(&area);
+}
+
+void TextMesh3D::StopKeepingOutOf(const RectTransform& area) {
+    std::erase_if(KeepOuts(), [&](const Ref<RectTransform>& r) { return !r || r.get() == &area; });
+}
+
+std::vector<TextMesh3D::Placement> TextMesh3D::Arrange() {
     auto& live = Live();
     std::erase_if(live, [](const Ref<TextMesh3D>& r) { return !r; });
     const Camera* camera = Camera::main();
-    if (!camera || live.empty()) return;
-    struct Item {
-        TextMesh3D* label;
-        Vector2 at;
-        float distance;
-    };
-    std::vector<Item> items;
+    std::vector<Placement> placed;
+    if (!camera || live.empty()) return placed;
     for (const Ref<TextMesh3D>& ref : live) {
         TextMesh3D* label = ref.get();
         Vector2 at;
         if (!label->isActiveAndEnabled() || label->text.empty() || !label->ScreenPosition(at)) continue;
-        items.push_back({label, at, Distance(camera->transform().position(), label->transform().position())});
+        const Vector2 size = LayoutText(label->text, SettingsOf(*label), Rect{}).size;
+        const Rect rect{at.x - size.x * HorizontalFraction(label->anchor),
+                        at.y - size.y * VerticalFraction(label->anchor), size.x, size.y};
+        placed.push_back(
+            {label, rect, Distance(camera->transform().position(), label->transform().position())});
     }
-    // Far ones first, so near ones cover them.
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    // Nearest first: each keeps its place unless a nearer one is there already.
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placement& a, const Placement& b) { return a.distance < b.distance; });
+    std::erase_if(KeepOuts(), [](const Ref<RectTransform>& r) { return !r; });
+    std::vector<Rect> areas;
+    for (const Ref<RectTransform>& area : KeepOuts())
+        if (area && area->gameObject().activeInHierarchy()) areas.push_back(area->worldRect());
+    const float margin = 1.f;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        Rect& r = placed[i].rect;
+        // Up, clear of the nearer labels; a pass per label is enough to climb over all of them.
+        for (std::size_t pass = 0; pass <= i; ++pass) {
+            bool moved = false;
+            for (std::size_t j = 0; j < i; ++j)
+                if (Overlap(r, placed[j].rect)) {
+                    r.y = placed[j].rect.yMax() + margin;
+                    moved = true;
+                }
+            if (!moved) break;
+        }
+        // Never under a kept area: just below it instead, then down clear of the nearer labels.
+        bool keptOut = false;
+        for (const Rect& area : areas)
+            if (Overlap(r, area)) {
+                r.y = area.y - r.height - margin;
+                keptOut = true;
+            }
+        for (std::size_t pass = 0; keptOut && pass <= i; ++pass) {
+            bool moved = false;
+            for (std::size_t j = 0; j < i; ++j)
+                if (Overlap(r, placed[j].rect)) {
+                    r.y = placed[j].rect.y - r.height - margin;
+                    moved = true;
+                }
+            if (!moved) break;
+        }
+    }
+    // Far ones are drawn first, so near ones cover whatever still meets them.
+    std::reverse(placed.begin(), placed.end());
+    return placed;
+}
+
+void TextMesh3D::PopulateAll(UiDrawList& list) {
+    const std::vector<Placement> placed = Arrange();
+    if (placed.empty()) return;
     list.SetState(Font::atlasTexture(), nullptr);
-    for (const Item& item : items) {
-        TextMesh3D& label = *item.label;
-        TextSettings s;
-        s.fontSize = label.pixelSize();
-        s.alignment = label.anchor;
-        s.wrap = false;
-        s.truncate = false;
-        s.richText = label.richText;
-        s.color = label.color;
-        const TextLayoutResult layout = LayoutText(label.text, s, Rect{item.at.x, item.at.y, 0.f, 0.f});
+    static std::vector<GlyphQuadCorners> glyphs; // the user interface is built on the main thread only
+    for (const Placement& item : placed) {
+        const TextMesh3D& label = *item.label;
+        const TextSettings s = SettingsOf(label);
+        // Laid out in the rectangle the arrangement chose, from its anchor point.
+        const Vector2 at{item.rect.x + item.rect.width * HorizontalFraction(label.anchor),
+                         item.rect.y + item.rect.height * VerticalFraction(label.anchor)};
+        const TextLayoutResult layout = LayoutText(label.text, s, Rect{at.x, at.y, 0.f, 0.f});
         const Matrix4 identity(1.f);
+        const Vector2 outlineOffsets[] = {Vector2(-1.f, 0.f), Vector2(1.f, 0.f), Vector2(0.f, -1.f),
+                                          Vector2(0.f, 1.f)};
+        const float d = std::max(1.f, s.fontSize / 24.f);
+        // Plain text in one visible colour: the outline is the same glyphs in the outline colour.
+        if (label.outlineColor.a > 0.f && !label.richText && label.color.a > 0.f) {
+            PrepareGlyphs(layout, 1.f, Color(1.f), false, false, glyphs);
+            for (const Vector2 o : outlineOffsets)
+                EmitGlyphs(list, glyphs, identity, Color(1.f), o * d, &label.outlineColor);
+            EmitGlyphs(list, glyphs, identity, Color(1.f));
+            continue;
+        }
         if (label.outlineColor.a > 0.f) {
-            const float d = std::max(1.f, s.fontSize / 24.f);
             TextSettings outline = s;
             outline.color = label.outlineColor;
-            const TextLayoutResult shadow =
-                LayoutText(label.text, outline, Rect{item.at.x, item.at.y, 0.f, 0.f});
-            for (const Vector2 o : {Vector2(-d, 0.f), Vector2(d, 0.f), Vector2(0.f, -d), Vector2(0.f, d)})
-                AddGlyphs(list, shadow, identity, 1.f, Color(1.f), false, false, o);
+            const TextLayoutResult shadow = LayoutText(label.text, outline, Rect{at.x, at.y, 0.f, 0.f});
+            for (const Vector2 o : outlineOffsets)
+                AddGlyphs(list, shadow, identity, 1.f, Color(1.f), false, false, o * d);
         }
         AddGlyphs(list, layout, identity, 1.f, Color(1.f), false, false);
     }

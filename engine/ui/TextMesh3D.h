@@ -5,14 +5,18 @@
 #include "engine/ui/Rect.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
+class RectTransform;
 class UiDrawList;
 
 /// A label that hangs in the 3D world and always faces the viewer (name tags over characters):
 /// drawn flat on the screen at the main camera's projection of the object's position plus
-/// `offset`, under every canvas, nearer labels over farther ones. Hidden when the point is
+/// `offset`, under every canvas. Labels stay readable in a crowd: a nearer label keeps its place
+/// and a farther one that would cover it moves up clear of it; and none is drawn in an area of the
+/// screen a canvas keeps for itself (KeepOutOf), where it would be hidden. Hidden when the point is
 /// behind the camera or there is no main camera.
 class TextMesh3D final : public Behaviour {
 public:
@@ -39,6 +43,19 @@ public:
 
     /// Adds every visible label to `list` (the user interface's frame step).
     static void PopulateAll(UiDrawList& list);
+
+    /// Labels stay out of `area`'s screen rectangle while its object is active (the waiting-room
+    /// text over the far side of the arena): one that would meet it is drawn just under it.
+    static void KeepOutOf(RectTransform& area);
+    static void StopKeepingOutOf(const RectTransform& area);
+
+    /// Where each visible label is drawn this frame (screen pixels), farthest first.
+    struct Placement {
+        const TextMesh3D* label;
+        Rect rect;
+        float distance;
+    };
+    static std::vector<Placement> Arrange();
 };
 
 } // namespace engine

@@ -15,6 +15,10 @@ void UiDrawList::SetState(void* texture, const Rect* clip) {
 UiBatch& UiDrawList::Current() {
     if (stateChanged_ || batches_.empty()) {
         UiBatch b;
+        if (!spare_.empty()) {
+            b = std::move(spare_.back());
+            spare_.pop_back();
+        }
         b.texture = texture_;
         b.clip = clip_;
         b.clipped = clipped_;
@@ -27,10 +31,10 @@ UiBatch& UiDrawList::Current() {
 void UiDrawList::AddQuad(const Vector2 p[4], const Vector2 uv[4], const Color& color) {
     UiBatch& b = Current();
     const auto base = static_cast<std::uint32_t>(b.vertices.size());
-    for (int i = 0; i < 4; ++i)
-        b.vertices.push_back({p[i], uv[i], color});
-    for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
-        b.indices.push_back(base + i);
+    b.vertices.insert(
+        b.vertices.end(),
+        {{p[0], uv[0], color}, {p[1], uv[1], color}, {p[2], uv[2], color}, {p[3], uv[3], color}});
+    b.indices.insert(b.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 void UiDrawList::AddFan(const std::vector<Vector2>& points, const std::vector<Vector2>& uvs,
@@ -48,6 +52,12 @@ void UiDrawList::AddFan(const std::vector<Vector2>& points, const std::vector<Ve
 }
 
 void UiDrawList::Clear() {
+    // The interface is built again every frame: its batches keep their memory for the next.
+    for (UiBatch& b : batches_) {
+        b.vertices.clear();
+        b.indices.clear();
+        spare_.push_back(std::move(b));
+    }
     batches_.clear();
     texture_ = nullptr;
     clipped_ = false;

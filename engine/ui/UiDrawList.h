@@ -46,6 +46,7 @@ public:
 private:
     UiBatch& Current();
     std::vector<UiBatch> batches_;
+    std::vector<UiBatch> spare_; // emptied batches of earlier frames, their memory kept
     void* texture_ = nullptr;
     Rect clip_;
     bool clipped_ = false;

@@ -1,9 +1,11 @@
 #include "engine/ui/UiRenderer.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/render/ImGuiLayer.h"
+#include "engine/render/RenderOmissions.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -91,7 +93,9 @@ public:
     void Render() override {
         ImGuiLayer::EnsureContext();
         UiRenderer::Build(lastFrame);
-        if (ImGuiLayer::frameOpen()) Submit(lastFrame);
+        // Headless, nothing draws ImGui's lists: the geometry stays in lastFrame for inspection.
+        if (ImGuiLayer::frameOpen() && !Application::isHeadless() && !RenderOmissions::Omits("ui"))
+            Submit(lastFrame);
     }
     void OnReset() override { lastFrame.Clear(); }
 
@@ -117,6 +121,7 @@ void UiRenderer::Build(UiDrawList& list) {
     list.Clear();
     TextMesh3D::PopulateAll(list);
     Canvas::ForceUpdateCanvases();
+    const RectTransform::SteadyScope steady;
     for (const UiLayer& layer : CollectUi())
         for (const UiElement& e : layer.elements) {
             if (!e.draws) continue;

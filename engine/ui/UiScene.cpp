@@ -34,17 +34,17 @@ void Parts(GameObject& object, NodeParts& out) {
     for (const auto& c : object.components()) {
         Component* component = c.get();
         if (component->destroying()) continue;
-        if (auto* g = dynamic_cast<Graphic*>(component)) {
+        if (auto* g = ComponentCast<Graphic>(component)) {
             out.graphics.push_back(g);
-        } else if (auto* r = dynamic_cast<RectTransform*>(component)) {
+        } else if (auto* r = ComponentCast<RectTransform>(component)) {
             out.rect = r;
-        } else if (auto* group = dynamic_cast<CanvasGroup*>(component)) {
+        } else if (auto* group = ComponentCast<CanvasGroup>(component)) {
             out.groups.push_back(group);
-        } else if (auto* canvas = dynamic_cast<Canvas*>(component)) {
+        } else if (auto* canvas = ComponentCast<Canvas>(component)) {
             out.canvas = canvas;
-        } else if (auto* mask = dynamic_cast<Mask*>(component)) {
+        } else if (auto* mask = ComponentCast<Mask>(component)) {
             out.mask = mask;
-        } else if (auto* rectMask = dynamic_cast<RectMask2D*>(component)) {
+        } else if (auto* rectMask = ComponentCast<RectMask2D>(component)) {
             out.rectMask = out.rectMask || rectMask->isActiveAndEnabled();
         }
     }

@@ -17,7 +17,8 @@ namespace tarvix::common {
 /// Content: {"$type": "MonoFrame", "mainC": {"ref": "Panel"}, "fadeC": {"ref": "", "component": "Image"}}.
 class MonoFrame : public engine::Behaviour, public IFrame {
 public:
-    /// Seconds of the opening and closing animations (game time).
+    /// Seconds of the opening and closing animations: game time, or real time for an animation that
+    /// starts while the time scale is 0.
     static constexpr float AnimationSeconds = 0.2f;
     /// Opacity the backdrop fades in to.
     static constexpr float BackdropAlpha = 0.8f;
@@ -45,8 +46,11 @@ public:
     /// The animated close: shrinks the panel and fades the backdrop out over 0.2 s, then Dismiss.
     /// The frame stays on the stack until then.
     virtual void OnCloseButtonClicked();
+    /// Whether the frame shows and its backdrop has faded all the way in (and is not fading out).
+    bool BackdropCoversScene() const;
 
 private:
+    bool closing_ = false;
     IFrameListener* listener_ = nullptr;
     // A listener that is an engine object (the frame stack) is also held by handle, so that a
     // destroyed one reads as none instead of dangling.

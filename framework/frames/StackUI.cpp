@@ -6,6 +6,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Reflection.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/ui/ActionRegistry.h"
 
 #include <algorithm>
@@ -92,6 +93,21 @@ void StackUI::OnDismissed(MonoFrame& frame) {
     frames.erase(it);
     if (!wasCurrent) return;
     if (MonoFrame* next = Current()) next->Resume();
+}
+
+void StackUI::LateUpdate() {
+    // Under a backdrop at full opacity the scene shows only faintly; drawing it anew each
+    // frame costs as much as the rest of the frame, so it is drawn once and shown again until the
+    // backdrop starts to go.
+    const auto& open = GetFrames();
+    const bool covered = std::any_of(open.begin(), open.end(), [](const engine::Ref<MonoFrame>& frame) {
+        return frame->BackdropCoversScene();
+    });
+    engine::SceneRenderer::HoldScene(this, covered);
+}
+
+void StackUI::OnDisable() {
+    engine::SceneRenderer::HoldScene(this, false);
 }
 
 void StackUI::DropDestroyed() {

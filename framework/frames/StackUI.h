@@ -61,6 +61,10 @@ public:
     /// "{0}/{1}" with the frame's registered type name in both places ("ShopUI/ShopUI").
     static std::string TemplatePath(const std::string& className);
 
+    /// Holds the 3D scene still while a frame's backdrop covers it (SceneRenderer::HoldScene).
+    void LateUpdate() override;
+    void OnDisable() override;
+
     void OnShown(MonoFrame&) override {}
     /// Forgets the frame; when it was the top one, resumes the frame now on top.
     void OnDismissed(MonoFrame& frame) override;

@@ -34,6 +34,9 @@ bool PrefStore::GetBool(std::string_view key, bool defaultValue) {
 bool PrefStore::HasKey(std::string_view key) {
     return Preferences::HasKey(key);
 }
+void PrefStore::Quarantine(std::string_view key, std::string_view reason) {
+    Preferences::Quarantine(key, reason);
+}
 void PrefStore::DeleteKey(std::string_view key) {
     Preferences::DeleteKey(key);
 }

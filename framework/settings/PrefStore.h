@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/prefs/Preferences.h"
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -14,6 +16,10 @@ namespace tarvix::common {
 /// held in memory and written again later).
 class PrefStore {
 public:
+    /// Writes that belong together (a balance and the character it bought) reach the store as one:
+    /// all of them at Commit, none when the scope ends without it.
+    using Transaction = engine::Preferences::Transaction;
+
     static void SetInt(std::string_view key, int value);
     static int GetInt(std::string_view key, int defaultValue = 0);
     static void SetFloat(std::string_view key, float value);
@@ -46,6 +52,9 @@ public:
     }
 
     static bool HasKey(std::string_view key);
+    /// Moves a stored value the game cannot use out of the way (kept for a person to look at, logged
+    /// with `reason`); the key then reads as its default.
+    static void Quarantine(std::string_view key, std::string_view reason);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
     /// Flushes the store to disk.

@@ -3,7 +3,13 @@
 #include "framework/events/EventDispatcher.h"
 #include "framework/settings/PrefStore.h"
 
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+
 #include <any>
+#include <set>
+#include <string>
 #include <cstdint>
 #include <limits>
 
@@ -15,10 +21,25 @@ int Saturated(std::int64_t value) {
     if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
     return static_cast<int>(value);
 }
+
+/// A balance, level or counter: a negative stored value is no state the game can be in. It stays
+/// stored (the next write replaces it) and is logged once.
+int NonNegative(const std::string& key) {
+    const int value = PrefStore::GetInt(key);
+    if (value >= 0) return value;
+    static std::set<std::string> logged;
+    if (logged.insert(fmt::format("{}={}", key, value)).second)
+        engine::Log::Warning("Settings: \"{}\" holds {}, below 0; it reads as 0", key, value);
+    return 0;
+}
 } // namespace
 
+int Settings::SaturatedSum(int value, int step) {
+    return Saturated(std::int64_t{value} + step);
+}
+
 int Settings::Coin() {
-    return PrefStore::GetInt(COIN);
+    return NonNegative(COIN);
 }
 
 void Settings::SetCoin(int value) {
@@ -27,16 +48,19 @@ void Settings::SetCoin(int value) {
 }
 
 int Settings::CurrentLevel() {
-    return PrefStore::GetInt(CURRENT_LEVEL);
+    return NonNegative(CURRENT_LEVEL);
 }
 
 void Settings::SetCurrentLevel(int value) {
+    // A kill between the two writes must not leave LevelMax below the level.
+    PrefStore::Transaction step;
     PrefStore::SetInt(CURRENT_LEVEL, value);
     if (LevelMax() < CurrentLevel()) SetLevelMax(CurrentLevel());
+    step.Commit();
 }
 
 int Settings::LevelMax() {
-    return PrefStore::GetInt(LEVEL_MAX);
+    return NonNegative(LEVEL_MAX);
 }
 void Settings::SetLevelMax(int value) {
     PrefStore::SetInt(LEVEL_MAX, value);
@@ -54,13 +78,13 @@ void Settings::SetRated(bool value) {
     PrefStore::SetBool(RATED, value);
 }
 int Settings::RateCount() {
-    return PrefStore::GetInt(RATE_COUNT);
+    return NonNegative(RATE_COUNT);
 }
 void Settings::SetRateCount(int value) {
     PrefStore::SetInt(RATE_COUNT, value);
 }
 int Settings::RewardCount() {
-    return PrefStore::GetInt(REWARD_COUNT);
+    return NonNegative(REWARD_COUNT);
 }
 void Settings::SetRewardCount(int value) {
     PrefStore::SetInt(REWARD_COUNT, value);

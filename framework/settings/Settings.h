@@ -6,6 +6,9 @@ namespace tarvix::common {
 
 /// The player's economy and progress over the preference store; read on every access. Setting
 /// `Coin` broadcasts EventKey::OnCoinChanged with the new balance (an int), on every write.
+///
+/// The balance, the levels and the counters read as 0 when a value below 0 is stored (logged once);
+/// writes store what they are given.
 class Settings {
 public:
     static inline const std::string MUSIC_VOLUME_KEY = "MusicVolume";
@@ -23,7 +26,7 @@ public:
     static int Coin();
     static void SetCoin(int value);
     static int CurrentLevel();
-    /// Also raises LevelMax when the new level is above it.
+    /// Also raises LevelMax when the new level is above it, in the same transaction.
     static void SetCurrentLevel(int value);
     static int LevelMax();
     static void SetLevelMax(int value);
@@ -41,6 +44,10 @@ public:
     static void SetMusicVolume(float value);
     static float SfxVolume();
     static void SetSfxVolume(float value);
+
+    /// `value` + `step`, held at the limits of a 32-bit integer instead of wrapping around: for every
+    /// counter the game advances.
+    static int SaturatedSum(int value, int step);
 
     // The balance saturates at the limits of a 32-bit integer instead of wrapping around.
     static void AddCoin(int value);

@@ -4,7 +4,9 @@
 
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/ActionRegistry.h"
 
 namespace tarvix::common {
@@ -21,18 +23,27 @@ ENGINE_REGISTER_ACTION(RippleButton, Click);
 
 void RippleButton::Start() {
     baseScale = transform().localScale();
+    RefreshLook();
 }
 
 void RippleButton::OnEnable() {
     invoked = false;
+    RefreshLook();
 }
 
 void RippleButton::ResetInvokeState() {
     invoked = false;
+    RefreshLook();
+}
+
+void RippleButton::RefreshLook() {
+    const engine::Color tint = canAct() ? engine::Color(1.f) : InactiveTint;
+    for (engine::Graphic* graphic : gameObject().GetComponentsInChildren<engine::Graphic>(true))
+        graphic->CrossFadeColor(tint, ZoomInTime);
 }
 
 void RippleButton::OnPointerDown(engine::PointerEventData&) {
-    if (!interactable) return;
+    if (!canAct()) return;
     StopCoroutine(scaling_);
     scaling_ = StartCoroutine(ScaleOver(baseScale, baseScale * activeScale, ZoomOutTime));
 }
@@ -48,10 +59,11 @@ void RippleButton::OnPointerClick(engine::PointerEventData&) {
 }
 
 void RippleButton::Click() {
-    if (!interactable || (invokeOnce && invoked)) return;
+    if (!canAct()) return;
     if (playSoundClick) SoundManager::Instance().PlaySoundButtonClick();
     onClick.Invoke();
     invoked = true;
+    RefreshLook();
 }
 
 void RippleButton::StartExit() {

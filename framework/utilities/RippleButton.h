@@ -21,6 +21,9 @@ public:
     static constexpr float ZoomOutTime = 0.1f;
     /// Seconds StartExit takes to shrink back to the resting scale.
     static constexpr float ZoomInTime = 0.1f;
+    /// The tint of a button that cannot act (spent once-only, or not interactable), over its
+    /// graphics and those of its children, so that it never looks live.
+    static constexpr engine::Color InactiveTint{0.55f, 0.55f, 0.55f, 0.6f};
 
     /// The click action may fire only once while the button stays enabled.
     bool invokeOnce = false;
@@ -42,6 +45,10 @@ public:
     void OnEnable() override;
     /// Lets an invokeOnce button fire again.
     void ResetInvokeState();
+    /// The button would act on a click now.
+    bool canAct() const { return interactable && !(invokeOnce && invoked); }
+    /// Shows the button live or inactive as canAct says; call after changing `interactable`.
+    void RefreshLook();
 
     void OnPointerDown(engine::PointerEventData& event) override;
     void OnPointerUp(engine::PointerEventData& event) override;

@@ -12,6 +12,7 @@
 
 #include "framework/events/EventDispatcher.h"
 #include "framework/manager/GameManager.h"
+#include "framework/settings/PrefStore.h"
 #include "framework/settings/Settings.h"
 #include "framework/sound/SoundManager.h"
 #include "framework/utilities/Constants.h"
@@ -106,29 +107,37 @@ void Game::SetUp() {
 
 void Game::StartGame() {
     Manager::StartGame();
-    Settings::SetCurrentLevel(Settings::CurrentLevel() + 1);
+    waitingRoomOver = true;
+    Settings::SetCurrentLevel(Settings::SaturatedSum(Settings::CurrentLevel(), 1));
     playAgainCount += 1;
     ActiveShieldForBot();
     ir::Analytics::LogEvent("level_start", {{"level", Settings::CurrentLevel()}});
     ir::Analytics::SendNow();
+    // Every bot was cut down in the waiting room: the one left is the last standing.
+    if (characters.size() == 1) StartCoroutine(DecideAfterStart());
 }
 
 void Game::Win() {
     Manager::Win();
     SetPositionOf(player.get(), 1);
+    // The coins and the elite progress of one match are written together.
+    tarvix::common::PrefStore::Transaction payout;
     Settings::AddCoin(Bonus());
     StopAll();
     SoundManager::Instance().PlayWin();
     RewardCount();
+    payout.Commit();
     AddLeaderBoard(player.get());
     ReportFinish("win");
 }
 
 void Game::Lose() {
     Manager::Lose();
+    tarvix::common::PrefStore::Transaction payout;
     Settings::AddCoin(Bonus());
     SoundManager::Instance().PlayLose();
     RewardCount();
+    payout.Commit();
     ReportFinish("lose");
 }
 
@@ -139,6 +148,9 @@ void Game::ReportFinish(const std::string& result) const {
 }
 
 void Game::AddCharacter(engine::GameObject* c) {
+    // Only the player comes back from the dead (the revive); anyone else on the leaderboard died
+    // before its own announcement and would stand in the alive list for ever.
+    if (c != player.get() && OnLeaderboard(c)) return;
     characters.emplace_back(c);
     EventDispatcher::Instance().Dispatch(EventKey::ADD_CHARACTER);
 }
@@ -148,15 +160,30 @@ void Game::RemoveCharacter(engine::GameObject* c) {
     AddLeaderBoard(c);
     auto it = std::find_if(characters.begin(), characters.end(), [c](const auto& e) { return e.get() == c; });
     if (it != characters.end()) characters.erase(it);
-    if (characters.size() == 1) {
-        engine::GameObject* survivor = characters.front().get();
-        SetPositionOf(survivor, 1);
-        AddLeaderBoard(survivor);
-        StopAll();
-        if (survivor && survivor == player.get())
-            if (GameManager* root = GameManager::Instance()) root->Win();
-    }
+    // While the waiting room fills, the player may be the only one revealed and alive: that is
+    // not the last one standing, and ranking it would list the player as finished while playing.
+    if (waitingRoomOver && characters.size() == 1) LastStanding();
     EventDispatcher::Instance().Dispatch(EventKey::CHARACTER_DIE);
+}
+
+void Game::LastStanding() {
+    engine::GameObject* survivor = characters.front().get();
+    SetPositionOf(survivor, 1);
+    AddLeaderBoard(survivor);
+    StopAll();
+    if (survivor && survivor == player.get())
+        if (GameManager* root = GameManager::Instance()) root->Win();
+}
+
+engine::Routine Game::DecideAfterStart() {
+    // The root manager counts the match as playing only once every manager has started, and a
+    // win before that would be ignored.
+    co_await engine::NextFrame();
+    if (characters.size() == 1) LastStanding();
+}
+
+bool Game::OnLeaderboard(const engine::GameObject* c) const {
+    return std::any_of(leaderboard.begin(), leaderboard.end(), [c](const auto& e) { return e.get() == c; });
 }
 
 void Game::AddLeaderBoard(engine::GameObject* c) {
@@ -210,11 +237,14 @@ void Game::ActiveShieldBladeForBot() {
 void Game::RewardCount() {
     CharacterData* elite = currentEliteCharacter.get();
     if (!elite) return;
-    Settings::SetRewardCount(Settings::RewardCount() + 1);
+    // Killed between the unlock and the reset, the next match would earn another elite at once.
+    tarvix::common::PrefStore::Transaction progress;
+    Settings::SetRewardCount(Settings::SaturatedSum(Settings::RewardCount(), 1));
     if (Settings::RewardCount() >= tarvix::common::Constants::RewardMax) {
         elite->UnlockElite();
         Settings::SetRewardCount(0);
     }
+    progress.Commit();
 }
 
 int Game::Position() const {

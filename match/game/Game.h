@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 
 #include <string>
 #include <vector>
@@ -51,11 +52,13 @@ public:
     void StartGame() override;
     void Win() override;
 
-    /// Appends `c` to the alive list (no duplicate check) and broadcasts ADD_CHARACTER.
+    /// Appends `c` to the alive list (no duplicate check) and broadcasts ADD_CHARACTER. A bot that
+    /// is already on the leaderboard (cut down in the instant it was revealed, before it announced
+    /// itself) stays out.
     void AddCharacter(engine::GameObject* c);
     /// A death: ranks `c` by the alive count before its removal, records it on the leaderboard,
-    /// and when one character is left ranks it first, makes everyone celebrate and, if it is the
-    /// player, wins. Broadcasts CHARACTER_DIE last.
+    /// and, once the waiting room is over, when one character is left ranks it first, makes
+    /// everyone celebrate and, if it is the player, wins. Broadcasts CHARACTER_DIE last.
     void RemoveCharacter(engine::GameObject* c);
     /// Moves `c` to the end of the leaderboard, ranks every entry again and broadcasts it.
     void AddLeaderBoard(engine::GameObject* c);
@@ -86,8 +89,15 @@ private:
     void SetUp();
     /// A random alive bot (the player excluded), or null when there is none.
     engine::GameObject* RandomAliveBot() const;
+    bool OnLeaderboard(const engine::GameObject* c) const;
+    /// The one character left is ranked first and celebrates with everyone; the player wins.
+    void LastStanding();
+    engine::Routine DecideAfterStart();
     static void SetPositionOf(engine::GameObject* c, int position);
     static void Celebrate(engine::GameObject* c);
+
+    /// StartGame has run: every bot has been revealed, so one character left is the last standing.
+    bool waitingRoomOver = false;
 };
 
 } // namespace floatfall

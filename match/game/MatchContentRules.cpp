@@ -17,7 +17,6 @@
 #include "engine/content/Resources.h"
 #include "engine/content/SceneFile.h"
 #include "engine/core/Application.h"
-#include "engine/core/Destroy.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshAgent.h"
@@ -128,8 +127,7 @@ void CheckScene(const std::string& name, std::vector<std::string>& errors) {
                                errors);
         }
     }
-    for (const auto& root : built.value.roots)
-        if (root) engine::DestroyImmediate(root.get());
+    // The scene destroys what was built as it goes, all at once.
 }
 
 void CheckMatchContent(engine::ContentCheckReport& report) {

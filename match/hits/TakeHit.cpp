@@ -2,9 +2,9 @@
 
 #include "match/characters/Character.h"
 #include "match/characters/CharacterAnimation.h"
-#include "match/characters/RandomMeshPoint.h"
 #include "match/game/Game.h"
 #include "match/hits/PlayerTakeHit.h"
+#include "match/hits/RevivePoint.h"
 #include "match/jumping/CharacterJump.h"
 #include "match/resources/GameResource.h"
 
@@ -171,7 +171,7 @@ engine::Routine TakeHit::DelayDisable(int seconds) {
 }
 
 engine::Vector3 TakeHit::GetRandomLocation() const {
-    return RandomMeshPoint();
+    return RevivePoint(platformLayer);
 }
 
 void TakeHit::RunShield() {

@@ -67,7 +67,7 @@ public:
     virtual engine::Routine AddForce(const engine::Collision& collision);
     /// Removes the character from the match: name tag, alive list, agent, colliders, shields.
     virtual void Die();
-    /// Brings the character back at a random mesh point, on the grace layer for 3 s.
+    /// Brings the character back on a platform that is up (RevivePoint), on the grace layer for 3 s.
     virtual void Revive();
 
     /// A ray from 1 above the position straight down, of unlimited length, hits `platformLayer`.

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Reflection.h"
+#include "engine/navigation/NavMesh.h"
 
 ENGINE_REGISTER_TYPE(floatfall::EnemyMover, "EnemyMover") {
     type.Base<floatfall::Mover>().Field("patrolDistance", &floatfall::EnemyMover::patrolDistance);
@@ -76,6 +77,20 @@ void EnemyMover::RandomAgent() {
 
 engine::Vector3 EnemyMover::GetRandomLocation() const {
     return RandomMeshPoint();
+}
+
+engine::Vector3 EnemyMover::GetRandomTarget() const {
+    const float a = engine::Random::Range(-5.5f, -2.4f);
+    const float b = engine::Random::Range(-5.5f, -2.4f);
+    return engine::Vector3(a, 0.f, b);
+}
+
+engine::Vector3 EnemyMover::RandomNavmeshLocation(float radius) const {
+    constexpr int FirstArea = 1;
+    engine::NavMeshHit hit;
+    if (engine::NavMesh::SamplePosition(transform().position() + GetRandomTarget(), hit, radius, FirstArea))
+        return hit.position;
+    return engine::Vector3(0.f);
 }
 
 bool EnemyMover::HasEndMove() const {

@@ -26,6 +26,11 @@ public:
     void SetRandomMove() { RandomAgent(); }
     /// A random point of the navigation mesh (RandomMeshPoint).
     engine::Vector3 GetRandomLocation() const;
+    /// (a, 0, b) with a and b each uniform in [-5.5, -2.4].
+    engine::Vector3 GetRandomTarget() const;
+    /// The mesh point of the first navigation area nearest to the own position + GetRandomTarget()
+    /// within `radius`; the zero vector when there is none.
+    engine::Vector3 RandomNavmeshLocation(float radius) const;
     /// Grounded, agent enabled and on the mesh, and less than ArrivedDistance left to walk.
     bool HasEndMove() const;
     void Stopping();

@@ -86,6 +86,50 @@ void PlayerMover::MobileMoving() {
         touch = false;
         drag = engine::Vector3(0.f);
     }
+    Steer(drag);
+}
+
+engine::Vector3 PlayerMover::PointerDrag() {
+    const engine::Vector3 position = engine::Input::mousePosition();
+    engine::Vector3 drag(0.f);
+    if (engine::Input::GetMouseButtonDown(0)) {
+        fistPos = position;
+        touch = true;
+    }
+    if (touch && engine::Input::GetMouseButton(0)) {
+        drag = position - fistPos;
+        if (glm::dot(drag, drag) > PullThresholdSquared)
+            fistPos = position - engine::Normalized(drag) * AnchorTrail;
+    }
+    if (engine::Input::GetMouseButtonUp(0)) {
+        touch = false;
+        drag = engine::Vector3(0.f);
+    }
+    return drag;
+}
+
+void PlayerMover::EditorMoving() {
+    const engine::NavMeshAgent* a = agent.get();
+    if (!a || !a->isActiveAndEnabled()) return;
+    Steer(PointerDrag());
+}
+
+void PlayerMover::AlwaysMove() {
+    const engine::NavMeshAgent* a = agent.get();
+    if (!a || !a->isActiveAndEnabled()) return;
+    const engine::Vector3 drag = PointerDrag();
+    if (drag != engine::Vector3(0.f)) direction = drag;
+    if (engine::Input::GetMouseButtonUp(0)) StartCoroutine(DelayStop());
+    Steer(direction);
+}
+
+engine::Routine PlayerMover::DelayStop() {
+    co_await engine::Wait(StopDelay);
+    direction = engine::Vector3(0.f);
+}
+
+void PlayerMover::Steer(const engine::Vector3& drag) {
+    engine::NavMeshAgent* a = agent.get();
     // The camera may wake after the player when the scene starts.
     if (!camera) camera = engine::Camera::main();
     const engine::Camera* view = camera.get();

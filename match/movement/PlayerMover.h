@@ -21,17 +21,25 @@ public:
     engine::Vector3 fistPos{0.f};
     /// A drag is in progress.
     bool touch = false;
+    /// The last non-zero drag of AlwaysMove, kept for half a second after the release.
+    engine::Vector3 direction{0.f};
 
     /// Squared drag length (pixels²) beyond which the anchor is pulled after the finger.
     static constexpr float PullThresholdSquared = 70.f;
     /// How far the pulled anchor trails the finger, in pixels.
     static constexpr float AnchorTrail = 50.f;
+    /// How long AlwaysMove keeps walking after the pointer is released, in seconds of game time.
+    static constexpr float StopDelay = 0.5f;
 
     void OnUpdate() override {}
     /// The on-screen joystick is pushed away from its centre.
     bool IsMoving() const override;
     /// One step of touch steering (touch 0 only).
     void MobileMoving();
+    /// One step of steering with the primary pointer button instead of touch 0 (a desk build).
+    void EditorMoving();
+    /// As EditorMoving, but the walk goes on along the last drag until DelayStop ends it.
+    void AlwaysMove();
     /// Faces the body along the movement while the agent walks.
     void Rotation() override;
 
@@ -43,6 +51,13 @@ private:
     engine::Routine OnControlUpdate();
     /// A press of the primary pointer in this frame sets the anchor, in every game state.
     void ArmPointer();
+    /// This frame's drag of the primary pointer: the press sets the anchor, holding it drags and
+    /// pulls the anchor, the release ends the drag (zero).
+    engine::Vector3 PointerDrag();
+    /// Steering with the drag vector `drag`: camera-relative, at the agent's full speed.
+    void Steer(const engine::Vector3& drag);
+    /// Waits StopDelay, then clears `direction`.
+    engine::Routine DelayStop();
 
     engine::Coroutine control_;
 };

@@ -28,7 +28,9 @@ void CharacterData::SetUnlockedElite(bool value) {
 }
 
 bool CharacterData::Used() const {
-    return PrefStore::GetString(USED_KEY) == name;
+    // A selection the player does not own (a store edited by hand, a half-written old one) is no
+    // selection: the default character stands in.
+    return PrefStore::GetString(USED_KEY) == name && Unlocked();
 }
 
 bool CharacterData::CanDisplay() const {
@@ -41,9 +43,13 @@ std::string CharacterData::nameDisplay() const {
 }
 
 void CharacterData::Unlock() {
+    // Owned and selected together, and together with whatever paid for it when the caller has a
+    // transaction open.
+    PrefStore::Transaction unlock;
     SetUnlocked(true);
     EventDispatcher::Instance().Dispatch(EventKey::UNLOCK_CHARACTER);
     Use();
+    unlock.Commit();
 }
 
 void CharacterData::Use() {

@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
+#include "engine/ui/CanvasGroup.h"
 
 #include <algorithm>
 #include <string>
@@ -17,7 +18,9 @@ using tarvix::common::EventDispatcher;
 using tarvix::common::EventKey;
 
 ENGINE_REGISTER_TYPE(LeaderBoardView, "LeaderBoardView") {
-    type.Base<tarvix::common::View>();
+    type.Base<tarvix::common::View>()
+        .Field("shownRows", &LeaderBoardView::shownRows)
+        .Field("fadedRows", &LeaderBoardView::fadedRows);
 }
 ENGINE_REGISTER_TYPE(LeaderBoardItem, "LeaderBoardItem") {
     type.Field("position", &LeaderBoardItem::position)
@@ -52,6 +55,24 @@ void LeaderBoardView::OnDisable() {
 
 void LeaderBoardView::OnLeaderBoardChanged() {
     Generate();
+}
+
+void LeaderBoardView::Generate() {
+    View::Generate();
+    const int count = static_cast<int>(items.size());
+    const bool trimmed = shownRows > 0 && count > shownRows;
+    const int shown = trimmed ? shownRows : count;
+    const int faded = trimmed ? std::clamp(fadedRows, 0, shown) : 0;
+    for (int i = 0; i < count; ++i) {
+        tarvix::common::Item* row = items[static_cast<std::size_t>(i)].get();
+        if (!row) continue;
+        row->gameObject().SetActive(i < shown);
+        // The tail thins out towards the hidden rows: 2 faded rows show at 2/3 and 1/3.
+        const int intoTail = i - (shown - faded) + 1;
+        if (auto* group = row->gameObject().GetComponent<engine::CanvasGroup>())
+            group->alpha =
+                intoTail > 0 ? 1.f - static_cast<float>(intoTail) / static_cast<float>(faded + 1) : 1.f;
+    }
 }
 
 tarvix::common::ViewData LeaderBoardView::GetData() {

@@ -10,12 +10,21 @@
 namespace floatfall {
 
 /// The characters that have finished, best position first, rebuilt whenever the match controller
-/// changes its leaderboard. Content: {"$type": "LeaderBoardView", "itemPrefab": {"ref": ...},
-/// "parent": {"ref": ...}}; the row template carries a LeaderBoardItem.
+/// changes its leaderboard. Characters finish worst first, so the first rows are also the latest
+/// finishers: a crowded match shows only those, the last of them fading out to tell that more
+/// follow, and the list never grows over the arena. Content: {"$type": "LeaderBoardView",
+/// "itemPrefab": {"ref": ...}, "parent": {"ref": ...}, "shownRows": 6, "fadedRows": 2}; the row
+/// template carries a LeaderBoardItem and, to fade, a CanvasGroup.
 class LeaderBoardView : public tarvix::common::View {
 public:
+    /// Rows shown, from the first; 0 shows every row.
+    int shownRows = 0;
+    /// How many of the last shown rows fade out while rows beyond them are hidden.
+    int fadedRows = 0;
+
     void OnEnable() override;
     void OnDisable() override;
+    void Generate() override;
 
     /// Builds the rows again; the view reads the match controller, not the event's list.
     void OnLeaderBoardChanged();

@@ -32,7 +32,7 @@ ENGINE_REGISTER_TYPE(RateStar, "RateStar") {
 ENGINE_REGISTER_ACTION(RateStar, Choose);
 
 void RateMePopup::Start() {
-    Settings::SetRateCount(Settings::RateCount() + 1);
+    Settings::SetRateCount(Settings::SaturatedSum(Settings::RateCount(), 1));
     SetStar(-1);
 }
 

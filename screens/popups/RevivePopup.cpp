@@ -4,6 +4,7 @@
 #include "match/hits/TakeHit.h"
 
 #include "ads/placements/AdsCenter.h"
+#include "ads/units/Media.h"
 
 #include "framework/manager/GameManager.h"
 
@@ -27,6 +28,12 @@ ENGINE_REGISTER_ACTION(RevivePopup, Lose);
 namespace {
 constexpr float HiddenSeconds = 1.f;
 } // namespace
+
+void RevivePopup::OnEnable() {
+    if (opened) return;
+    opened = true;
+    MonoFrame::OnEnable();
+}
 
 void RevivePopup::Start() {
     countdown = StartCoroutine(Opening());
@@ -80,9 +87,16 @@ bool RevivePopup::MatchOver() {
 }
 
 void RevivePopup::Revived() {
+    if (!reviving) reviving = StartCoroutine(ReviveAfterVideo());
+}
+
+engine::Routine RevivePopup::ReviveAfterVideo() {
+    // The reward comes as the video ends, while it still covers the screen: a match running on
+    // under it would cost the player the life just earned before they could see it.
+    co_await engine::WaitUntil([] { return !Media::FullscreenShown(); });
     if (MatchOver()) {
         Lose();
-        return;
+        co_return;
     }
     engine::Time::SetTimeScale(1.f);
     OnCloseButtonClicked();

@@ -30,6 +30,9 @@ public:
     /// Remaining real-time seconds.
     float currentCount = 0.f;
 
+    /// Opens as every frame does, but comes back from a notice above it as it was: a replayed
+    /// opening would start from scale 0 over the frozen match.
+    void OnEnable() override;
     void Start() override;
     /// The revive button: asks for the rewarded advertisement; the countdown stops for good.
     void Revive();
@@ -38,12 +41,16 @@ public:
 
 private:
     engine::Routine Opening();
-    /// The advertisement was watched: the match runs again with the player back in it.
+    /// The advertisement was watched: once it is off the screen, the match runs again with the
+    /// player back in it.
     void Revived();
+    engine::Routine ReviveAfterVideo();
     /// The match ended while the player was down (the last bots finished each other off).
     static bool MatchOver();
 
     engine::Coroutine countdown;
+    engine::Coroutine reviving;
+    bool opened = false;
 };
 
 } // namespace floatfall

@@ -5,6 +5,7 @@
 #include "ads/placements/AdsCenter.h"
 
 #include "framework/events/EventDispatcher.h"
+#include "framework/settings/PrefStore.h"
 #include "framework/settings/Settings.h"
 
 #include "engine/core/Reflection.h"
@@ -23,6 +24,9 @@ using tarvix::common::Settings;
 ENGINE_REGISTER_TYPE(ItemCharacterView, "ItemCharacterView") {
     type.Field("avatar", &ItemCharacterView::avatar)
         .Field("coin", &ItemCharacterView::coin)
+        .Field("price", &ItemCharacterView::price)
+        .Field("owned", &ItemCharacterView::owned)
+        .Field("ownedLabel", &ItemCharacterView::ownedLabel)
         .Field("lockIcon", &ItemCharacterView::lockIcon)
         .Field("adsUnlock", &ItemCharacterView::adsUnlock)
         .Field("tick", &ItemCharacterView::tick)
@@ -66,9 +70,13 @@ void ItemCharacterView::Refresh() {
         image->sprite = elite || owned ? character->icon : lockIcon;
         image->color = elite && !owned ? eliteUnlock : White;
     }
-    if (engine::Text* price = coin.get()) price->text = std::to_string(character->cost);
+    if (engine::Text* label = coin.get()) label->text = std::to_string(character->cost);
+    // Elite characters are never sold for coins: their foot shows the video that unlocks them.
+    if (engine::GameObject* group = price.get()) group->SetActive(!owned && !elite);
     if (engine::GameObject* button = adsUnlock.get())
         button->SetActive(elite && character->UnlockedElite() && !owned);
+    if (engine::GameObject* group = this->owned.get()) group->SetActive(owned);
+    if (engine::Text* label = ownedLabel.get()) label->text = character->Used() ? InUseText : OwnedText;
     if (engine::GameObject* mark = tick.get()) mark->SetActive(character->Used());
 }
 
@@ -76,8 +84,10 @@ void ItemCharacterView::Buy() {
     // A character already owned would cost coins for nothing; elite characters come by video only.
     if (!characterData || characterData->Unlocked() || characterData->type == CharacterData::Type::Elite)
         return;
+    tarvix::common::PrefStore::Transaction purchase;
     if (!Settings::SpentCoin(characterData->cost)) return;
     characterData->Unlock();
+    purchase.Commit();
     Refresh();
 }
 

@@ -16,14 +16,23 @@ namespace floatfall {
 
 class CharacterData;
 
-/// One character of the shop list: portrait (or the lock while not owned), price, the tick of the
-/// character in use, the video button of an earned elite character. Follows every use and unlock.
+/// One character of the shop list: portrait (or the lock while not owned), the tick of the character
+/// in use, and at the card's foot exactly one of: the price of a normal character to buy, the video
+/// button of an earned elite character, or the state of an owned one ("IN USE", "OWNED"). Follows
+/// every use and unlock.
 class ItemCharacterView : public tarvix::common::Item {
 public:
     static inline const std::string AdsUnlockPlacement = "ads_unlock_elite";
+    static inline const std::string InUseText = "IN USE";
+    static inline const std::string OwnedText = "OWNED";
 
     engine::Ref<engine::Image> avatar;
     engine::Ref<engine::Text> coin;
+    /// Holds `coin`; shown only while the character can be bought for coins.
+    engine::Ref<engine::GameObject> price;
+    /// Holds `ownedLabel`; shown for an owned character.
+    engine::Ref<engine::GameObject> owned;
+    engine::Ref<engine::Text> ownedLabel;
     /// Shown in place of the portrait of a normal character not owned.
     engine::Sprite lockIcon;
     engine::Ref<engine::GameObject> adsUnlock;

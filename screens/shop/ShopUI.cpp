@@ -11,6 +11,7 @@
 #include "ads/placements/AdsCenter.h"
 
 #include "framework/events/EventDispatcher.h"
+#include "framework/settings/PrefStore.h"
 #include "framework/settings/Settings.h"
 #include "framework/utilities/Constants.h"
 #include "framework/utilities/UIExtensions.h"
@@ -86,8 +87,11 @@ void ShopUI::RandomBuy() {
         YesNoPopup::Notice(NotEnoughCoinMessage);
         return;
     }
+    // The coins and the character they buy reach the store in one transaction.
+    tarvix::common::PrefStore::Transaction purchase;
     Settings::SpendCoin(Constants::RandomCost);
     Unlocked(*picked, "random_currency");
+    purchase.Commit();
 }
 
 void ShopUI::Unlocked(CharacterData& character, const std::string& unlockType) {

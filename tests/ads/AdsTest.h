@@ -26,11 +26,12 @@ protected:
         ConfigureAds("always");
     }
 
-    void ConfigureAds(std::string_view text, std::uint32_t seed = 7u) {
+    /// `windowed`: a shown advertisement stays until its close button is tapped, as in a window.
+    static void ConfigureAds(std::string_view text, std::uint32_t seed = 7u, bool windowed = false) {
         std::string error;
         const auto config = engine::sdk::AdConfig::Parse(text, error);
         ASSERT_TRUE(config) << error;
-        engine::sdk::AdMediation::Configure(*config, seed, false);
+        engine::sdk::AdMediation::Configure(*config, seed, windowed);
     }
 
     static void SetOnline(bool online) {

@@ -106,6 +106,18 @@ TEST_F(Autoplay, FiveSeededMatchesClimbTheLevelsAndPayByPosition) {
     EXPECT_EQ(allStarts[5].at("level"), 6);
 }
 
+TEST_F(Autoplay, AStartLevelPlaysTheFirstRoundThereAndTheLevelsGoOnFromIt) {
+    const fs::path data = Dir("data");
+    const testsupport::GameRun run =
+        testsupport::RunGame("--headless --autoplay --matches 2 --seed 5 --start-level 11", data);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<MatchLine> lines = MatchLines(run.output);
+    ASSERT_EQ(lines.size(), 2u) << run.output;
+    EXPECT_EQ(lines[0].level, 11);
+    EXPECT_EQ(lines[1].level, 12);
+    EXPECT_EQ(e2e::DumpPrefs(data).at("CURRENT_LEVEL"), 12);
+}
+
 TEST_F(Autoplay, TheSameSeedPlaysTheSameMatches) {
     const char* args = "--headless --autoplay --matches 2 --seed 4242";
     const testsupport::GameRun first = testsupport::RunGame(args, Dir("first"));

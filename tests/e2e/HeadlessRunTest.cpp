@@ -35,6 +35,11 @@ TEST_F(HeadlessRun, RejectsABadCommandLineInOneLine) {
         {"--window 12x5", "--window: not a window size: \"12x5\""},
         {"--window 720by1280", "--window: not a window size: \"720by1280\""},
         {"--window 720x1280", "--headless excludes --window"},
+        {"--render-scale 0.5",
+         "--render-scale: not a render scale: \"0.5\" (auto, or a number from 0.6 to 1.0)"},
+        {"--render-scale fast",
+         "--render-scale: not a render scale: \"fast\" (auto, or a number from 0.6 to 1.0)"},
+        {"--render-scale 0.8", "--headless excludes --render-scale"},
         {"--data-dir '" + (dir / "a-file").string() + "'",
          "--data-dir: \"" + (dir / "a-file").string() + "\" is a file"},
     };

@@ -1,8 +1,11 @@
 #include "engine/prefs/PreferenceDatabase.h"
 #include "engine/prefs/PreferenceFile.h"
+#include "tests/e2e/RunnerOutput.h"
 #include "tests/support/GameProcess.h"
+#include "tests/support/HeldLock.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <algorithm>
@@ -70,4 +73,30 @@ TEST_F(PreferenceStart, DumpPrefsReadsWithoutChangingAnything) {
     EXPECT_NE(broken.exitCode, 0);
     EXPECT_NE(broken.output.find("cannot be read"), std::string::npos) << broken.output;
     EXPECT_EQ(Files(), std::vector<std::string>{"preferences.db"});
+}
+
+TEST_F(PreferenceStart, ARoundPlayedUnderAHeldLockKeepsItsCoinsForTheNextStart) {
+    const e2e::ScopedEnvironment noAds("FLOATFALL_ADS", "none");
+    const std::string path = engine::PreferenceFile::PathIn(dir.string());
+    {
+        auto opened = engine::PreferenceDatabase::OpenFile(path);
+        ASSERT_TRUE(opened.database);
+        opened.database->Write("COIN", 12345);
+    }
+    testsupport::HeldLock other(path);
+    const testsupport::GameRun locked =
+        testsupport::RunGame("--headless --autoplay --matches 1 --seed 3", dir);
+    ASSERT_GE(locked.exitCode, 0) << "killed by a signal:\n" << locked.output;
+    EXPECT_NE(locked.output.find("kept in"), std::string::npos) << locked.output;
+    EXPECT_EQ(locked.output.find("are lost"), std::string::npos) << locked.output;
+    const auto lines = e2e::MatchLines(locked.output);
+    ASSERT_EQ(lines.size(), 1u) << locked.output;
+    other.Release();
+
+    const testsupport::GameRun next = testsupport::RunGame("--headless --frames 1", dir);
+    EXPECT_EQ(next.exitCode, 0) << next.output;
+    const nlohmann::json prefs = e2e::DumpPrefs(dir);
+    EXPECT_EQ(prefs.value("COIN", 0), 12345 + lines[0].coins) << prefs.dump();
+    EXPECT_EQ(prefs.value("CURRENT_LEVEL", 0), 1) << prefs.dump();
+    EXPECT_FALSE(fs::exists(dir / "preferences.held.json"));
 }

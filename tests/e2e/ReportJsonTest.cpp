@@ -14,14 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<nlohmann::json> ReadLines(const fs::path& file) {
-    std::vector<nlohmann::json> objects;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);)
-        objects.push_back(nlohmann::json::parse(line));
-    return objects;
-}
-
 } // namespace
 
 TEST(ReportJson, EachMatchIsOneObjectWithItsLineItsDeathsAndTheBalance) {
@@ -33,7 +25,7 @@ TEST(ReportJson, EachMatchIsOneObjectWithItsLineItsDeathsAndTheBalance) {
         scratch.path() / "data");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::vector<e2e::MatchLine> lines = e2e::MatchLines(run.output);
-    const std::vector<nlohmann::json> matches = ReadLines(report);
+    const std::vector<nlohmann::json> matches = e2e::JsonLines(report);
     ASSERT_EQ(lines.size(), 2u) << run.output;
     ASSERT_EQ(matches.size(), lines.size());
     const std::set<std::string> causes = {"water", "fall", "blade", "saw", "train", "bump_into_water"};

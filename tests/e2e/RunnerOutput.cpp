@@ -46,6 +46,14 @@ int SummaryLines(const std::string& output) {
     return n;
 }
 
+std::vector<nlohmann::json> JsonLines(const std::filesystem::path& file) {
+    std::vector<nlohmann::json> objects;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);)
+        objects.push_back(nlohmann::json::parse(line));
+    return objects;
+}
+
 std::vector<AnalyticsEvent> AnalyticsEvents(const std::filesystem::path& dataDir) {
     std::vector<AnalyticsEvent> out;
     std::ifstream in(dataDir / "analytics.jsonl");

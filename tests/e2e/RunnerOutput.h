@@ -22,6 +22,9 @@ std::vector<MatchLine> MatchLines(const std::string& output);
 /// How many lines of `output` are a well-formed summary line.
 int SummaryLines(const std::string& output);
 
+/// Every line of a JSON-lines file (one object a line, as --report-json writes), parsed.
+std::vector<nlohmann::json> JsonLines(const std::filesystem::path& file);
+
 /// One analytics event of the game's analytics file.
 struct AnalyticsEvent {
     std::string name;

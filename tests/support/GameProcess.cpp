@@ -93,7 +93,9 @@ Picture RenderShot(const std::filesystem::path& dir, const std::string& name, co
                    const std::filesystem::path& dataDir, std::string& failure, bool& skipped,
                    Display display) {
     const std::filesystem::path png = dir / (name + ".png");
-    const GameRun run = RunGame(arguments + " --screenshot '" + png.string() + "'", dataDir, display);
+    // The scene at the window's own resolution: a picture must not depend on how fast the machine is.
+    const GameRun run =
+        RunGame(arguments + " --render-scale 1 --screenshot '" + png.string() + "'", dataDir, display);
     Picture picture;
     skipped = LacksOpenGl(run);
     if (run.exitCode != 0) {

@@ -126,6 +126,33 @@ def autopilot(matches: list[dict]) -> dict:
             "bots_pushed_off_per_match": pushed / len(matches) if matches else None}
 
 
+STALL = "did not end within"
+
+
+def notable(matches: list[dict], failures: list[dict]) -> list[dict]:
+    """The matches worth watching again, each with its replay: the longest, every match that did not
+    end (a stall), and per arena the quickest death of the player."""
+    found = []
+
+    def add(what, m, seconds):
+        found.append({"what": what, "arena": m.get("arena"), "level": m.get("level"), "seconds": seconds,
+                      "replay": m.get("replay")})
+
+    if matches:
+        longest = max(matches, key=lambda m: m["game_seconds"])
+        add("longest match", longest, longest["game_seconds"])
+    for f in failures:
+        if any(STALL in line for line in f.get("log_tail", [])):
+            found.append({"what": "stall", "arena": None, "level": None, "seconds": None,
+                          "replay": f.get("replay"), "job": f.get("job")})
+    for arena, ms in grouped(matches, lambda m: m["arena"]).items():
+        dying = [(player_death(m)["time"], m) for m in ms if player_death(m)]
+        if dying:
+            seconds, m = min(dying, key=lambda pair: pair[0])
+            add("quickest player death", m, seconds)
+    return found
+
+
 def summarise(matches: list[dict], run: dict) -> dict:
     per_arena = {}
     for arena, ms in grouped(matches, lambda m: m["arena"]).items():
@@ -148,4 +175,15 @@ def summarise(matches: list[dict], run: dict) -> dict:
         "per_arena": per_arena,
         "economy": economy(matches),
         "autopilot": autopilot(matches),
+        "coverage": coverage(matches),
+        "notable": notable(matches, run.get("failures", [])),
     }
+
+
+def coverage(matches: list[dict]) -> dict:
+    """Matches per arena and tier (the number of characters on the arena): every one should have
+    its share, or the figures above speak for only part of the game."""
+    counts = defaultdict(Counter)
+    for m in matches:
+        counts[m["arena"]][m["characters"]] += 1
+    return {a: {str(k): counts[a][k] for k in sorted(counts[a])} for a in sorted(counts)}

@@ -11,13 +11,18 @@ def format_seconds(seconds: float) -> str:
     return f"{hours}:{minutes:02d}:{secs:02d}" if hours else f"{minutes}:{secs:02d}"
 
 
-def line(done: int, total: int, elapsed: float, width: int = 30, label: str = "matches") -> str:
-    """'[#######.......] 120/300 matches  2:01 elapsed  3:02 left'; no estimate before the first."""
+def line(done: int, total: int, elapsed: float, width: int = 30, label: str = "matches",
+         workers: int | None = None) -> str:
+    """'[#######.......] 120/300 matches  2:01 elapsed  3:02 left', then the rate and the workers
+    when a cluster plays them; no estimate before the first."""
     share = done / total if total else 1.0
     filled = int(width * min(1.0, share))
     left = format_seconds(elapsed / done * (total - done)) if done else "?"
-    return (f"[{'#' * filled}{'.' * (width - filled)}] {done}/{total} {label}  "
+    text = (f"[{'#' * filled}{'.' * (width - filled)}] {done}/{total} {label}  "
             f"{format_seconds(elapsed)} elapsed  {left} left")
+    if workers is not None:
+        text += f"  {done / elapsed if elapsed > 0 else 0:.2f}/s  {workers} worker{'s' if workers != 1 else ''}"
+    return text
 
 
 class ProgressBar:
@@ -29,8 +34,8 @@ class ProgressBar:
         self.last = None
         self.tenths = 0
 
-    def show(self, done: int):
-        text = line(done, self.total, time.monotonic() - self.start, label=self.label)
+    def show(self, done: int, workers: int | None = None):
+        text = line(done, self.total, time.monotonic() - self.start, label=self.label, workers=workers)
         if text == self.last:
             return
         self.last = text
@@ -43,8 +48,8 @@ class ProgressBar:
             sys.stderr.write(text + "\n")
             sys.stderr.flush()
 
-    def done(self, done: int):
-        text = line(done, self.total, time.monotonic() - self.start, label=self.label)
+    def done(self, done: int, workers: int | None = None):
+        text = line(done, self.total, time.monotonic() - self.start, label=self.label, workers=workers)
         if not self.terminal and done * 10 // max(1, self.total) <= self.tenths:
             return  # the line of the last tenth already said it
         sys.stderr.write(("\r" if self.terminal else "") + text + "\n")

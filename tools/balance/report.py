@@ -18,8 +18,9 @@ CAUSE_COLOURS = {"water": "#3b82f6", "fall": "#94a3b8", "blade": "#ef4444", "saw
 def _errors(entries, key):
     """Rates and the asymmetric error bars of their intervals."""
     values = [e[key]["rate"] if key == "win_rate" else e[key]["mean"] for e in entries]
-    low = [v - (e[key]["low"] if e[key]["low"] is not None else v) for v, e in zip(values, entries)]
-    high = [(e[key]["high"] if e[key]["high"] is not None else v) - v for v, e in zip(values, entries)]
+    # A Wilson bound can land a rounding step on the wrong side of a rate of 0 or 1.
+    low = [max(0.0, v - (e[key]["low"] if e[key]["low"] is not None else v)) for v, e in zip(values, entries)]
+    high = [max(0.0, (e[key]["high"] if e[key]["high"] is not None else v) - v) for v, e in zip(values, entries)]
     return values, [low, high]
 
 
@@ -91,7 +92,7 @@ def economy_picture(summary, matches, path):
     for e in summary["economy"]["elites_earned"]:
         balance = summary["economy"]["balance_by_job"][str(e["job"])]
         axes[0].plot(e["match"], balance[e["match"] - 1], "k*", ms=8)
-    axes[0].set_title("Coin balance (a line a process, | a purchase, * an elite)", fontsize=10)
+    axes[0].set_title("Coin balance (a line a chunk, | a purchase, * an elite)", fontsize=10)
     axes[0].set_xlabel("match")
     axes[1].hist([m["coins"] for m in matches], bins=20, color="#f59e0b")
     axes[1].set_title("Coins per match")
@@ -158,6 +159,8 @@ def write(summary, matches, out: Path):
                   for a, e in summary["per_arena"].items()]
     cause_headers = ["arena"] + [f"player: {c}" for c in CAUSES] + [f"bots: {c}" for c in CAUSES]
     shields = eco["shields"]
+    tiers = sorted({int(t) for counts in summary["coverage"].values() for t in counts})
+    coverage_rows = [[a] + [counts.get(str(t), 0) for t in tiers] for a, counts in summary["coverage"].items()]
 
     def quantiles(q, digits=1):
         return "–" if not q.get("n") else f"{q['p10']:.{digits}f} / {q['median']:.{digits}f} / {q['p90']:.{digits}f}"
@@ -178,6 +181,18 @@ def write(summary, matches, out: Path):
     run_rows = [[f"{r['first_match']}–{r['last_match']}", r["matches"], f"{r['coins']:.0f}", f"{r['spent']:.0f}",
                  f"{100 * r['shield']:.0f} %", f"{100 * r['blade_shield']:.0f} %", f"{100 * r['revive']:.0f} %"]
                 for r in eco["over_the_run"]]
+    changes_note = "".join(f" {html.escape(f)}:{html.escape(p)} = {html.escape(str(v))}."
+                           for f, p, v in run.get("changes") or [])
+    game = run.get("game") or "floatfall"
+
+    def watch(replay):
+        if not replay:
+            return "(not recorded)"
+        return f"{game} --replay {replay}"
+
+    notable_rows = [[n["what"], n["arena"] or "–", n["level"] if n["level"] is not None else "–",
+                     f"{n['seconds']:.1f}" if n["seconds"] is not None else "–", watch(n["replay"])]
+                    for n in summary.get("notable", [])]
     content_note = (f" Content played: {html.escape(run['content_dir'])}." if run.get("content_dir") else "")
     bought = eco["purchase_match"]
     last_purchase = f", the last one in match {bought['max']}" if bought.get("n") else ""
@@ -190,15 +205,18 @@ td, th {{ border: 1px solid #d1d5db; padding: 0.25em 0.6em; text-align: right; }
 th {{ background: #eef2ff; }} img {{ max-width: 100%; }} .note {{ color: #6b7280; }}
 </style></head><body>
 <h1>Floatfall balance report</h1>
-<p>{run['matches']} matches played by the autopilot in {run['jobs']} processes (seed {run['seed']}) in
-{run['wall_seconds']:.0f} s: {run['matches_per_second']:.2f} matches per second; {run['restarts']} restarts
-after a round that did not finish.{content_note}</p>
+<p>{run['matches']} matches played by the autopilot in {run['chunks']} chunks from levels {run['levels']} on
+{run['workers']} workers (seed {run['seed']}) in {run['wall_seconds']:.0f} s: {run['matches_per_second'] or 0:.2f}
+matches per second{' (resumed: the chunks played before are not counted)' if run.get('resumed') else ''};
+{run['restarts']} restarts after a round that did not finish.{content_note}{changes_note}</p>
 <p>Player win rate {_pct(overall['win_rate'])}, mean finishing position {_mean(overall['mean_position'])},
 mean match {overall['match_seconds'].get('mean', 0):.1f} s of game time.
 Most common causes of the player's death: {', '.join(f'{c} ({n})' for c, n in overall['player_deaths_top3']) or 'none'}.</p>
 <p class="note">Intervals are 95 %: Wilson score intervals for rates, normal intervals for means.</p>
 <h2>Results per arena</h2>
 {_table(["arena", "matches", "win rate", "mean position", "mean length (s)", "median first death (s)"], arena_rows)}
+<h2>Matches per arena and tier</h2>
+{_table(["arena"] + [f"{t} characters" for t in tiers], coverage_rows)}
 <h2>Results per level</h2>
 {_table(["level", "matches", "win rate", "mean position"], level_rows)}
 {image("results.png", "win rate and position per arena and level")}
@@ -209,6 +227,10 @@ Most common causes of the player's death: {', '.join(f'{c} ({n})' for c, n in ov
 {_table(["arena", "length p10 / median / p90 (s)", "longest (s)", "first death p10 / median / p90 (s)",
          "matches with a player death", "median characters left at the player's death"], time_rows)}
 {image("times.png", "match length and first death per arena")}
+<h2>Matches to watch again</h2>
+{_table(["match", "arena", "level", "seconds", "to watch it in a window"], notable_rows)}
+<p class="note">Add <code>--headless</code> to print the match's line instead; <code>--speed 2</code> plays it
+twice as fast. A stall is a match that did not end within the runner's limit.</p>
 <h2>Economy</h2>
 <p>Coins per match: mean {eco['coins_per_match'].get('mean', 0):.0f}, median {eco['coins_per_match'].get('median', 0):.0f};
 {eco['purchases']} rounds with purchases{last_purchase}, {eco['spent_total']} coins spent; {len(eco['elites_earned'])}
@@ -225,6 +247,53 @@ blade shield, which took {shields['blade_shield_blocks']} hits; {shields['bot_sh
           _pct(pilot['push_off_per_bump']), f"{pilot['bots_pushed_off_per_match'] or 0:.2f}"]])}
 <p class="note">A hazard jump is in time when the player did not die to a blade, saw or train within two
 seconds of it; a bot is pushed off when it drowned or fell within three seconds of the player's bump.</p>
+</body></html>
+"""
+    (out / "report.html").write_text(page)
+
+
+def write_comparison(comparison, out: Path):
+    """The variants of a sweep side by side, each linking its own report."""
+    arenas = sorted({a for v in comparison["variants"] for a in v["per_arena"]})
+    headers = (["variant", "changes", "matches", "win rate"] + [f"{a}: win rate" for a in arenas] +
+               [f"{a}: median length (s)" for a in arenas] + ["player deaths", "coins a match", "purchases"])
+    if comparison["targets"]:
+        headers.append("distance to targets")
+    rows = []
+    for v in comparison["variants"]:
+        deaths = {}
+        for e in v["per_arena"].values():
+            for cause, n in e["player_deaths"].items():
+                deaths[cause] = deaths.get(cause, 0) + n
+        row = [v["name"], v["label"], v["matches"], _pct(v["win_rate"])]
+        row += [_pct(v["per_arena"][a]["win_rate"]) if a in v["per_arena"] else "–" for a in arenas]
+        row += [f"{v['per_arena'][a]['match_seconds'].get('median', 0):.1f}" if a in v["per_arena"] else "–"
+                for a in arenas]
+        row += [", ".join(f"{c} {n}" for c, n in deaths.items() if n) or "none",
+                f"{v['coins_per_match'].get('mean', 0):.0f}", v["purchases"]]
+        if comparison["targets"]:
+            row.append("–" if v["distance"] is None else f"{v['distance']:.2f}")
+        rows.append(row)
+    targets = ", ".join(f"{k} = {val:g}" for k, val in comparison["targets"].items())
+    pick = (f"<p>Closest to the targets ({html.escape(targets)}): <b>{html.escape(comparison['closest'])}</b>.</p>"
+            if comparison["closest"] else "<p>No targets given (--target win_rate=0.5).</p>")
+    links = " ".join(f'<a href="variants/{v["name"]}/report.html">{html.escape(v["name"])}</a>'
+                     for v in comparison["variants"])
+    page = f"""<!doctype html>
+<html lang="en"><head><meta charset="utf-8"><title>Floatfall balance sweep</title>
+<style>
+body {{ font-family: sans-serif; margin: 2em auto; max-width: 1400px; color: #1f2937; }}
+table {{ border-collapse: collapse; margin: 0.5em 0 1.5em; font-size: 0.85em; }}
+td, th {{ border: 1px solid #d1d5db; padding: 0.25em 0.6em; text-align: right; }}
+th {{ background: #eef2ff; }} .note {{ color: #6b7280; }}
+</style></head><body>
+<h1>Floatfall balance sweep</h1>
+{pick}
+{_table(headers, rows)}
+<p class="note">Every variant plays the same chunks with the same seeds. Win rates carry 95 % Wilson intervals; the
+distance is the mean over arenas of each figure's gap to its target, in steps of five points of win rate or five
+seconds of median match length, summed over the targets.</p>
+<p>Each variant's full report: {links}</p>
 </body></html>
 """
     (out / "report.html").write_text(page)

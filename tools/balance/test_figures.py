@@ -23,6 +23,22 @@ def match(job, order, arena, level, result, position, deaths=(), coins=100, spen
             "economy": {"balance": balance, "owned": 1, "elites": elites}}
 
 
+class Notable(unittest.TestCase):
+    def test_longest_every_stall_and_quickest_player_death_per_arena_with_their_replays(self):
+        ms = [match(0, 1, "Circle", 1, "lose", 3, [("player", "water", 9.0, 2, False)]),
+              match(0, 2, "Circle", 2, "lose", 4, [("player", "blade", 4.0, 3, False)]),
+              match(1, 3, "Square", 1, "win", 1, [("bot", "water", 2.0, 3, False)])]
+        for i, m in enumerate(ms):
+            m["replay"] = f"r{i}.ffreplay"
+        failures = [{"log_tail": ["[error] match 4 did not end within 900 s of game time"], "replay": "stall.ffreplay"},
+                    {"log_tail": ["[error] round 2: the screens did not lead home"], "replay": "screens.ffreplay"}]
+        found = figures.notable(ms, failures)
+        self.assertEqual([(n["what"], n["replay"]) for n in found],
+                         [("longest match", "r2.ffreplay"), ("stall", "stall.ffreplay"),
+                          ("quickest player death", "r1.ffreplay")])
+        self.assertEqual(found[2]["seconds"], 4.0)
+
+
 class Intervals(unittest.TestCase):
     def test_wilson_intervals(self):
         cases = [  # successes, n, rate, low, high (to 3 places)
@@ -93,7 +109,8 @@ class Summary(unittest.TestCase):
             import report
         except ImportError:
             self.skipTest("no matplotlib")
-        run = {"matches": 3, "jobs": 2, "seed": 1, "wall_seconds": 2.0, "matches_per_second": 1.5, "restarts": 0}
+        run = {"matches": 3, "chunks": 2, "workers": 2, "levels": "1-40", "seed": 1, "wall_seconds": 2.0,
+               "matches_per_second": 1.5, "restarts": 0}
         with tempfile.TemporaryDirectory() as out:
             report.write(figures.summarise(self.matches, run), self.matches, Path(out))
             page = (Path(out) / "report.html").read_text()

@@ -13,7 +13,6 @@ constexpr float Pi = std::numbers::pi_v<float>;
 const Rgba White = Hex(0xFFFFFF);
 const Rgba Gold = Hex(0xF7C531);
 const Rgba GoldDark = Hex(0xC98A12);
-const Rgba Ink = Hex(0x2B2F3A); // outlines and dark marks
 
 Vec2 Polar(Vec2 centre, float radius, float degrees) {
     const float a = degrees * Pi / 180.f;
@@ -257,18 +256,7 @@ std::vector<PictureSpec> InterfacePictures() {
                        Outlined(r, Capsule({18.f, 18.f}, {110.f, 110.f}, 6.f), Hex(0xF0473E));
                    }});
     out.push_back({"crown", "gold crown", 128, 128, {0, 0, 0, 0}, false, [](Raster& r) {
-                       Shape crown = Polygon({{16.f, 42.f},
-                                              {40.f, 70.f},
-                                              {64.f, 30.f},
-                                              {88.f, 70.f},
-                                              {112.f, 42.f},
-                                              {104.f, 100.f},
-                                              {24.f, 100.f}});
-                       crown = Union(crown, RoundedBox({64.f, 104.f}, {42.f, 9.f}, 4.f));
-                       Outlined(r, crown, VerticalGradient(30.f, 112.f, Hex(0xFFE27A), Gold));
-                       for (Vec2 tip : {Vec2(16.f, 38.f), Vec2(64.f, 26.f), Vec2(112.f, 38.f)})
-                           Outlined(r, Circle(tip, 8.f), Hex(0xFF6FA8), 4.f);
-                       r.Fill(Circle({64.f, 82.f}, 8.f), Hex(0x4FC3F7));
+                       Draw(r, {128.f, CrownFigures()});
                    }});
     out.push_back({"gift", "gift box with a bow", 128, 128, {0, 0, 0, 0}, false, [](Raster& r) {
                        Outlined(
@@ -351,6 +339,37 @@ std::vector<PictureSpec> ArenaBadges() {
              r.Fill(Circle({96.f, 32.f}, 5.f), danger);
          }});
     return out;
+}
+
+std::vector<FigureGroup> CrownFigures() {
+    Figure body{Figure::Kind::Polygon,
+                {},
+                {},
+                0.f,
+                {{16.f, 42.f},
+                 {40.f, 70.f},
+                 {64.f, 30.f},
+                 {88.f, 70.f},
+                 {112.f, 42.f},
+                 {104.f, 100.f},
+                 {24.f, 100.f}},
+                Hex(0xFFE27A),
+                Gold,
+                30.f,
+                112.f};
+    Figure band = body;
+    band.kind = Figure::Kind::RoundedBox;
+    band.centre = {64.f, 104.f};
+    band.halfSize = {42.f, 9.f};
+    band.radius = 4.f;
+    band.points.clear();
+    std::vector<FigureGroup> groups{{{body, band}, 5.f}};
+    for (Vec2 tip : {Vec2(16.f, 38.f), Vec2(64.f, 26.f), Vec2(112.f, 38.f)})
+        groups.push_back(
+            {{{Figure::Kind::Ellipse, tip, {8.f, 8.f}, 0.f, {}, Hex(0xFF6FA8), Hex(0xFF6FA8)}}, 4.f});
+    groups.push_back(
+        {{{Figure::Kind::Ellipse, {64.f, 82.f}, {8.f, 8.f}, 0.f, {}, Hex(0x4FC3F7), Hex(0x4FC3F7)}}, 0.f});
+    return groups;
 }
 
 std::vector<PictureSpec> PortraitPictures(const std::vector<std::string>& names) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/pictures/Raster.h"
+#include "tools/pictures/VectorFigure.h"
 
 #include <array>
 #include <functional>
@@ -25,6 +26,8 @@ struct PictureSpec {
 std::vector<PictureSpec> InterfacePictures();
 /// The arena badges of the level-progress strip, one per kind of arena.
 std::vector<PictureSpec> ArenaBadges();
+/// The crown of sprites/crown in its 128-pixel square, as figures the application icon wears too.
+std::vector<FigureGroup> CrownFigures();
 /// Stand-in portraits, one per character name (numbered 1.. in list order).
 std::vector<PictureSpec> PortraitPictures(const std::vector<std::string>& characterNames);
 

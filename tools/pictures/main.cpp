@@ -1,5 +1,6 @@
 // Writes the game's generated pictures into content/sprites/ with a manifest the engine reads
 // (9-slice borders, which pictures are stand-ins) and a README. Same input, same bytes.
+#include "tools/pictures/AppIcon.h"
 #include "tools/pictures/Pictures.h"
 
 #include <CLI/CLI.hpp>
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
     cli.add_option("--game-resource", gameResource, "Game data whose characters get portraits");
     cli.add_option("--portraits", minimumPortraits,
                    "Portraits to make when the game data names fewer characters");
+    std::string icons;
+    cli.add_option("--icons", icons, "Also write the launcher icon into this hicolor icon folder");
     CLI11_PARSE(cli, argc, argv);
 
     std::vector<std::string> names = CharacterNames(gameResource);
@@ -140,6 +143,12 @@ int main(int argc, char** argv) {
             "(tools/portraits) with the game's renderer; this generator keeps them and their entries.\n";
     std::ofstream(std::filesystem::path(out) / "manifest.json") << manifest.dump(2) << "\n";
     std::ofstream(std::filesystem::path(out) / "README.md") << readme;
+    if (!icons.empty()) {
+        for (const std::string& file : pictures::WriteAppIcons(icons)) {
+            std::cerr << "cannot write " << file << "\n";
+            ++failures;
+        }
+    }
     std::cout << "pictures: wrote " << drawn << " pictures to " << out;
     if (!rendered.empty()) std::cout << " and kept " << rendered.size() << " rendered ones";
     std::cout << "\n";

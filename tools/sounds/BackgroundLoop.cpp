@@ -118,7 +118,7 @@ Signal BackgroundLoop() {
     PlayScore(out, ArpeggioNotes(), Bpm, PulseArp, 0.08f, true);
     Drums(out);
     out.Saturate(1.1f);
-    out.Normalize(0.6f);
+    out.Normalize(MusicPeak);
     return out;
 }
 

@@ -17,7 +17,7 @@ Signal LandingThud() {
                 0.8f, [](float t) { return 0.6f * Percussive(t, 0.001f, 0.025f); }),
             0.f);
     out.FadeOut(0.04f);
-    out.Normalize(0.8f);
+    out.Normalize(0.85f * EffectCeiling);
     return out;
 }
 
@@ -39,7 +39,7 @@ Signal BumpThud() {
             0.f);
     out.Saturate(1.5f);
     out.FadeOut(0.05f);
-    out.Normalize(0.85f);
+    out.Normalize(0.9f * EffectCeiling);
     return out;
 }
 
@@ -67,7 +67,7 @@ Signal TrainSmash() {
     }
     out.Saturate(2.f);
     out.FadeOut(0.2f);
-    out.Normalize(0.95f);
+    out.Normalize(EffectCeiling);
     return out;
 }
 
@@ -89,7 +89,7 @@ Signal ShieldBreak() {
                 [](float t) { return 0.18f * Adsr(t, 0.45f, 0.01f, 0.2f, 0.6f, 0.1f); }, 0.3f),
             0.05f);
     out.FadeOut(0.1f);
-    out.Normalize(0.85f);
+    out.Normalize(0.9f * EffectCeiling);
     return out;
 }
 
@@ -114,7 +114,7 @@ Signal WaterSplash() {
                 at, 0.25f * (1.1f - at));
     }
     out.FadeOut(0.15f);
-    out.Normalize(0.8f);
+    out.Normalize(0.85f * EffectCeiling);
     return out;
 }
 

@@ -21,7 +21,7 @@ Signal ButtonClick() {
                 [](float t) { return 0.5f * Percussive(t, 0.0005f, 0.002f); }),
             0.f);
     out.FadeOut(0.01f);
-    out.Normalize(0.6f);
+    out.Normalize(0.65f * EffectCeiling);
     return out;
 }
 
@@ -37,7 +37,7 @@ Signal CountdownTick() {
                 [](float t) { return 2.5f * Percussive(t, 0.0005f, 0.01f); }),
             0.f);
     out.FadeOut(0.02f);
-    out.Normalize(0.6f);
+    out.Normalize(0.65f * EffectCeiling);
     return out;
 }
 
@@ -53,7 +53,7 @@ Signal JoinBlip() {
                 0.06f * static_cast<float>(i));
     }
     out.FadeOut(0.03f);
-    out.Normalize(0.55f);
+    out.Normalize(0.6f * EffectCeiling);
     return out;
 }
 
@@ -80,7 +80,7 @@ Signal MatchStart() {
                 1.2f, [](float t) { return 0.5f * Adsr(t, 0.25f, 0.05f, 0.1f, 0.6f, 0.1f); }),
             0.f);
     out.FadeOut(0.05f);
-    out.Normalize(0.75f);
+    out.Normalize(0.8f * EffectCeiling);
     return out;
 }
 
@@ -101,7 +101,7 @@ Signal CoinSparkle() {
         out.Mix(Bell(0.25f, hz, 0.08f, {1.f, 2.01f}), ping[0], 0.25f);
     }
     out.FadeOut(0.05f);
-    out.Normalize(0.6f);
+    out.Normalize(0.65f * EffectCeiling);
     return out;
 }
 
@@ -117,7 +117,7 @@ Signal UnlockChime() {
                 [](float t) { return 0.35f * Adsr(t, 0.6f, 0.02f, 0.3f, 0.5f, 0.5f); }),
             0.27f);
     out.FadeOut(0.2f);
-    out.Normalize(0.7f);
+    out.Normalize(0.75f * EffectCeiling);
     return out;
 }
 

@@ -27,7 +27,7 @@ Signal WinJingle() {
     out.Mix(Crash(), 3.5f * beat, 0.25f);
     out.Saturate(1.2f);
     out.FadeOut(0.3f);
-    out.Normalize(0.8f);
+    out.Normalize(0.85f * EffectCeiling);
     return out;
 }
 
@@ -40,7 +40,7 @@ Signal LoseJingle() {
     PlayScore(out, {{43, 0.f, 0.85f}, {42, 1.f, 0.85f}, {41, 2.f, 0.85f}, {40, 3.f, 2.2f}}, Bpm, TriangleBass,
               0.4f);
     out.FadeOut(0.3f);
-    out.Normalize(0.8f);
+    out.Normalize(0.85f * EffectCeiling);
     return out;
 }
 

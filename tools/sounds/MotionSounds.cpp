@@ -26,7 +26,7 @@ Signal JumpWhoosh(int variant) {
                 [=](float t) { return 0.25f * swell(t); }),
             0.f);
     out.FadeOut(0.03f);
-    out.Normalize(0.5f);
+    out.Normalize(0.55f * EffectCeiling);
     return out;
 }
 
@@ -46,7 +46,7 @@ Signal BladeSlice(int variant) {
                 [](float t) { return 0.6f * Percussive(t, 0.001f, 0.03f); }),
             0.015f);
     out.FadeOut(0.06f);
-    out.Normalize(0.85f);
+    out.Normalize(0.9f * EffectCeiling);
     return out;
 }
 

@@ -8,6 +8,11 @@ namespace sounds {
 
 /// Every generated clip is mono at this rate: small files, and phones play them back resampled.
 inline constexpr int SampleRate = 22050;
+/// The loudest sample any effect reaches, -6 dBFS: effects overlap in a match (a bump, a slice, a
+/// splash), and resampling for the device overshoots a little, so full scale is never approached.
+inline constexpr float EffectCeiling = 0.5f;
+/// The background tune's peak; its source plays it quieter still, under the effects.
+inline constexpr float MusicPeak = 0.5f;
 
 /// A mono buffer of float samples (nominally -1..1) at SampleRate.
 class Signal {

@@ -61,29 +61,36 @@ TEST(MediatedAdRetry, DelayForEachFailureCount) {
         EXPECT_EQ(unit.GetRetryTime(retry), seconds) << "retry " << retry;
 }
 
-TEST_F(AdsTest, ConsecutiveLoadFailuresWaitTheRetrySchedule) {
-    ConfigureAds("none");
-    MediatedRewarded unit("rewarded");
-    unit.Initialize();
-    // Note the game time of every load the SDK is asked for.
-    std::vector<double> loadTimes;
-    int seen = 0;
-    while (loadTimes.size() < 16 && engine::Time::time() < 4000.f) {
-        Frames(1, Third);
-        if (AdMediation::loadCount() != seen) {
-            seen = AdMediation::loadCount();
-            loadTimes.push_back(engine::Time::timeAsDouble());
+TEST_F(AdsTest, ConsecutiveLoadFailuresWaitTheRetryScheduleInRealTime) {
+    // The schedule runs the same while the game is frozen (a revive popup waiting for a video).
+    for (float timeScale : {1.f, 0.f}) {
+        SCOPED_TRACE(timeScale > 0.f ? "running" : "frozen");
+        TearDown();
+        SetUp();
+        ConfigureAds("none");
+        engine::Time::SetTimeScale(timeScale);
+        MediatedRewarded unit("rewarded");
+        unit.Initialize();
+        // Note the real time of every load the SDK is asked for.
+        std::vector<double> loadTimes;
+        int seen = 0;
+        while (loadTimes.size() < 16 && engine::Time::unscaledTime() < 4000.f) {
+            Frames(1, Third);
+            if (AdMediation::loadCount() != seen) {
+                seen = AdMediation::loadCount();
+                loadTimes.push_back(engine::Time::unscaledTimeAsDouble());
+            }
         }
+        ASSERT_EQ(loadTimes.size(), 16u);
+        const double expected[] = {2, 5, 10, 20, 60, 60, 120, 120, 240, 240, 400, 400, 600, 600, 600};
+        for (std::size_t i = 1; i < loadTimes.size(); ++i) {
+            const double gap = loadTimes[i] - loadTimes[i - 1];
+            // The failure itself arrives a frame after the load; the next load starts a frame later.
+            EXPECT_GE(gap, expected[i - 1]) << "after failure " << i;
+            EXPECT_LE(gap, expected[i - 1] + 3 * Third) << "after failure " << i;
+        }
+        EXPECT_EQ(unit.retryCount(), 15);
     }
-    ASSERT_EQ(loadTimes.size(), 16u);
-    const double expected[] = {2, 5, 10, 20, 60, 60, 120, 120, 240, 240, 400, 400, 600, 600, 600};
-    for (std::size_t i = 1; i < loadTimes.size(); ++i) {
-        const double gap = loadTimes[i] - loadTimes[i - 1];
-        // The failure itself arrives a frame after the load; the next load starts a frame later.
-        EXPECT_GE(gap, expected[i - 1]) << "after failure " << i;
-        EXPECT_LE(gap, expected[i - 1] + 3 * Third) << "after failure " << i;
-    }
-    EXPECT_EQ(unit.retryCount(), 15);
 }
 
 TEST_F(AdsTest, RequestWhileALoadIsScheduledIsIgnored) {

@@ -75,6 +75,25 @@ TEST_F(AudioSourceTest, OneShotsOverlapEachOtherAndTheClip) {
     EXPECT_FLOAT_EQ(active[2].gain, 0.5f);
 }
 
+TEST_F(AudioSourceTest, TheSameOneShotAskedForTogetherIsHeardOnce) {
+    AudioSource* sfx = MakeSource("sfx");
+    sfx->repeatWindowSeconds = 0.06f;
+    const AudioClipPtr bump = ToneClip("sounds/collision", 1.f);
+    const AudioClipPtr splash = ToneClip("sounds/water", 1.f);
+    Frames(1);
+    // Five characters bump in one frame, one falls in the water: two sounds, not six.
+    for (int i = 0; i < 5; ++i)
+        sfx->PlayOneShot(bump);
+    sfx->PlayOneShot(splash);
+    EXPECT_EQ(Active().size(), 2u);
+    Frames(3); // 50 ms: still the same moment
+    sfx->PlayOneShot(bump);
+    EXPECT_EQ(Active().size(), 2u);
+    Frames(1);
+    sfx->PlayOneShot(bump);
+    EXPECT_EQ(Active().size(), 3u) << "a bump a moment later is a sound of its own";
+}
+
 TEST_F(AudioSourceTest, PlayingEndsWithTheClipUnlessItLoops) {
     struct Case {
         bool loop;

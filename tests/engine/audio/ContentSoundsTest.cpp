@@ -44,7 +44,8 @@ TEST_F(ContentSoundsTest, EveryShippedClipIsARealSoundInTheGamesFormat) {
         EXPECT_EQ(BitsPerSample(file), 16) << name;
         EXPECT_GT(clip.length(), 0.02f) << name;
         EXPECT_GT(clip.peak(), 0.25f) << name << " is (nearly) silent";
-        EXPECT_LT(clip.peak(), 0.999f) << name << " clips";
+        // -6 dBFS at most: effects overlap in a match and the device's resampler overshoots.
+        EXPECT_LE(clip.peak(), 0.5f) << name << " leaves no headroom for mixing";
     }
 }
 

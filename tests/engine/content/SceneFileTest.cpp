@@ -88,3 +88,29 @@ TEST_F(SceneFiles, FileProblemsAreReported) {
     EXPECT_EQ(LoadSceneFile(scene, "Missing").Errors(),
               (std::vector<std::string>{SceneFilePath("Missing") + ": file not found"}));
 }
+
+TEST_F(SceneFiles, LoadingAndUnloadingALargeSceneIsLinear) {
+    // Many roots, each with a component and a child: work that grows with the square of the roots
+    // (each one searched for or moved past every other) would show in the count.
+    constexpr int Roots = 10000;
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < Roots; ++i)
+        text += std::string(i ? "," : "") + R"({"name": "Root)" + std::to_string(i) +
+                R"(", "components": [{"$type": "TestMarker"}], "children": [{"name": "Child"}]})";
+    Write("scenes/Big.json", text + "]}");
+    RegisterSceneFile(0, "Big");
+    SceneManager::RegisterScene(1, "Empty", [](Scene&) {});
+
+    const unsigned long long before = Transform::siblingWork();
+    SceneManager::LoadSceneImmediate(0);
+    const unsigned long long loaded = Transform::siblingWork();
+    const std::vector<GameObject*> roots = SceneManager::GetActiveScene().GetRootGameObjects();
+    ASSERT_EQ(roots.size(), static_cast<std::size_t>(Roots));
+    const Ref<GameObject> first = roots.front(), last = roots.back();
+    EXPECT_EQ(last->name(), "Root9999");
+    EXPECT_LE(loaded - before, 4ull * Roots) << "loading";
+    SceneManager::LoadSceneImmediate(1);
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(last);
+    EXPECT_LE(Transform::siblingWork() - loaded, 4ull * Roots) << "unloading";
+}

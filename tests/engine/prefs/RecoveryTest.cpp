@@ -103,6 +103,20 @@ std::string RowInFile(const std::string& path, const std::string& key) {
     return row;
 }
 
+/// What the quarantine table holds for `key`: "<kind>|<value>", or "" when nothing.
+std::string QuarantinedInFile(const std::string& path, const std::string& key) {
+    std::string row;
+    WithConnection(path, [&](sqlite3* db) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT kind || '|' || value FROM preferences_quarantine WHERE key = ?1", -1,
+                           &s, nullptr);
+        sqlite3_bind_text(s, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(s) == SQLITE_ROW) row = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        sqlite3_finalize(s);
+    });
+    return row;
+}
+
 /// Runs `check` in a child process that file permissions bind (root drops to "nobody", who owns
 /// `directory`); true when it returned true.
 bool AsUnprivileged(const std::string& directory, const std::function<bool()>& check) {
@@ -125,7 +139,7 @@ bool AsUnprivileged(const std::string& directory, const std::function<bool()>& c
 
 } // namespace
 
-TEST_F(PreferenceRecovery, APassingFailureLeavesTheFileAsItIsAndTriesAgainNextStart) {
+TEST_F(PreferenceRecovery, APassingFailureLeavesTheFileAsItIsAndKeepsTheRunsChangesForTheNextStart) {
     ClearDirectory();
     SeedStore(databasePath(), "INSERT INTO preferences VALUES('COIN', 0, 12345)");
     const std::string before = ReadFile(databasePath());
@@ -140,13 +154,15 @@ TEST_F(PreferenceRecovery, APassingFailureLeavesTheFileAsItIsAndTriesAgainNextSt
     EXPECT_EQ(Preferences::databasePath(), "");
     EXPECT_EQ(FilesIn(dataDirectory()), (std::vector<std::string>{"preferences.db", "preferences.db-wal"}));
     EXPECT_TRUE(ReadFile(databasePath()) == before);
-    Preferences::SetInt("COIN", 1); // in memory only
+    Preferences::SetInt("COIN", 1); // the file still cannot be opened at exit: kept in the journal
 
     Preferences::Close();
+    EXPECT_TRUE(ReadFile(databasePath()) == before);
     fs::remove(databasePath() + "-wal");
     ReopenStore();
     EXPECT_EQ(Preferences::databasePath(), databasePath());
-    EXPECT_EQ(Preferences::GetInt("COIN"), 12345);
+    EXPECT_EQ(Preferences::GetInt("COIN"), 1);
+    EXPECT_FALSE(fs::exists(fs::path(dataDirectory()) / "preferences.held.json")) << "gone once written";
 }
 
 TEST_F(PreferenceRecovery, AFileLockedWhileOurTableIsMadeIsLeftToItsWriter) {
@@ -193,10 +209,10 @@ TEST_F(PreferenceRecovery, EveryRowThatCanStillBeReadIsCopiedIntoTheFreshStore) 
     EXPECT_EQ(Preferences::GetInt("COIN"), 12345);
     EXPECT_EQ(log.Count("moved aside to"), 1);
     Preferences::Close();
-    EXPECT_EQ(RowInFile(databasePath(), "BIG"), "0|99999999999") << "a row is copied as it was";
+    EXPECT_EQ(QuarantinedInFile(databasePath(), "BIG"), "0|99999999999") << "a row is copied as it was";
 }
 
-TEST_F(PreferenceRecovery, RowsItCannotReadAreLoggedByKeyAndKept) {
+TEST_F(PreferenceRecovery, RowsItCannotReadAreLoggedByKeyAndMovedToQuarantine) {
     ClearDirectory();
     SeedStore(databasePath(), "INSERT INTO preferences VALUES('COIN', 0, 99999999999), ('ODD', 7, 'x'), "
                               "('GEMS', 0, 5)");
@@ -208,13 +224,14 @@ TEST_F(PreferenceRecovery, RowsItCannotReadAreLoggedByKeyAndKept) {
     const auto entries = Preferences::Entries();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].first, "GEMS");
-    EXPECT_EQ(log.Count(R"("COIN")", spdlog::level::err), 1) << "logged once per key";
-    EXPECT_EQ(log.Count(R"("ODD")", spdlog::level::err), 1);
+    EXPECT_EQ(log.Count(R"("COIN")", spdlog::level::warn), 1) << "logged once per key";
+    EXPECT_EQ(log.Count(R"("ODD")", spdlog::level::warn), 1);
     Preferences::SetInt("GEMS", 6);
     Preferences::Save();
     Preferences::Close();
-    EXPECT_EQ(RowInFile(databasePath(), "COIN"), "0|99999999999");
-    EXPECT_EQ(RowInFile(databasePath(), "ODD"), "7|x");
+    EXPECT_EQ(RowInFile(databasePath(), "COIN"), "");
+    EXPECT_EQ(QuarantinedInFile(databasePath(), "COIN"), "0|99999999999");
+    EXPECT_EQ(QuarantinedInFile(databasePath(), "ODD"), "7|x");
 }
 
 TEST_F(PreferenceRecovery, AReadOnlyDataDirectoryRunsInMemoryWithTheStoredValues) {

@@ -11,8 +11,7 @@
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/GameProcess.h"
+#include "tests/engine/render/OffscreenWindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -27,25 +26,9 @@ namespace {
 using engine::Color;
 using engine::RenderSettings;
 
-class FogVariantsTest : public testsupport::EngineTest {
+class FogVariantsTest : public rendertest::OffscreenWindowTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        engine::Application::SetHeadless(false);
-        engine::WindowDesc desc;
-        desc.width = desc.height = 96;
-        desc.vsync = false;
-        window = engine::Window::Create(desc);
-    }
-    void TearDown() override {
-        if (window) {
-            engine::SceneRenderer::ReleaseGpu();
-            engine::Window::Destroy();
-        }
-        engine::Application::SetHeadless(true);
-        EngineTest::TearDown();
-    }
+    FogVariantsTest() : OffscreenWindowTest(96, "floatfall-fog") {}
     /// A thin box facing the camera, `depth` metres ahead, `x` metres to the side.
     void Add(const Color& color, engine::ShaderKind kind, float x, float depth) {
         engine::GameObject* object = engine::GameObject::Create("Box");
@@ -55,16 +38,6 @@ protected:
         object->AddComponent<engine::MeshRenderer>()->materials = {
             std::make_shared<engine::Material>("Box", color, kind)};
     }
-    testsupport::Picture Draw(const std::string& name) {
-        const std::filesystem::path png = scratch.path() / (name + ".png");
-        engine::Screenshot::CaptureAtSwap(png.string());
-        Frames(1);
-        testsupport::Picture picture;
-        EXPECT_TRUE(testsupport::LoadPicture(png, picture)) << name;
-        return picture;
-    }
-    engine::Window* window = nullptr;
-    testsupport::ScratchDirectory scratch{"floatfall-fog"};
 };
 
 int Byte(float v) {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -127,3 +128,49 @@ TEST_F(ScreenshotTest, ARealWindowOnXvfbShowsTheSamePicture) {
 }
 
 } // namespace
+
+TEST_F(ScreenshotTest, AWindowedRunTakesItsSceneScaleFromTheSettingsFileUnlessToldOtherwise) {
+    // A copy of the content whose render settings file says what each case needs.
+    const fs::path content = dir / "content";
+    fs::copy(FLOATFALL_CONTENT_DIR, content, fs::copy_options::recursive);
+    struct Case {
+        const char* settings;
+        const char* flag;
+        const char* logged;
+        const char* problem = "";
+    };
+    // A wrong entry is reported and the scale follows the frame time.
+    for (const Case& c : {Case{R"({"renderScale": "auto"})", "", "(auto)"},
+                          Case{R"({"renderScale": 0.7})", "", "scene scale 0.70 (0.70)"},
+                          Case{R"({"renderScale": 0.7})", "--render-scale auto", "(auto)"},
+                          Case{R"({"renderScale": 0.1})", "", "(auto)",
+                               "/renderScale: expected \"auto\" or a number from 0.6 to 1.0"}}) {
+        SCOPED_TRACE(std::string(c.settings) + " " + c.flag);
+        std::ofstream(content / "settings" / "Render.json") << c.settings;
+        const testsupport::GameRun run =
+            testsupport::RunGame("--demo --frames 2 --content-dir '" + content.string() + "' --screenshot '" +
+                                     (dir / "shot.png").string() + "' " + c.flag,
+                                 dir / "data", testsupport::Display::Offscreen);
+        if (testsupport::LacksOpenGl(run)) GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
+        EXPECT_NE(run.output.find(c.logged), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.problem), std::string::npos) << run.output;
+    }
+}
+
+TEST_F(ScreenshotTest, AProfilingRunLeavesOutTheNamedPartsOfThePictureOnly) {
+    const fs::path png = dir / "omitted.png";
+    const testsupport::GameRun run = testsupport::RunProgram(
+        "/usr/bin/env",
+        "FLOATFALL_RENDER_OMIT=particles,lighting '" + testsupport::BuildOutput("app/floatfall").string() +
+            "' --demo --frames 10 --data-dir '" + (dir / "data").string() +
+            "' --render-scale 1 --screenshot '" + png.string() + "'",
+        testsupport::Display::Offscreen);
+    if (testsupport::LacksOpenGl(run)) GTEST_SKIP() << "no OpenGL 3.3 context on this machine";
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("FLOATFALL_RENDER_OMIT: no part \"lighting\""), std::string::npos)
+        << run.output;
+    Picture shot;
+    ASSERT_TRUE(testsupport::LoadPicture(png, shot));
+    EXPECT_EQ(shot.Count(380, 300, 540, 480, IsParticle), 0) << "the burst was drawn";
+    EXPECT_GT(shot.At(270, 480).r, 170) << "the red box went too";
+}

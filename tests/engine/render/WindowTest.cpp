@@ -67,4 +67,26 @@ TEST_F(WindowTest, ListenersGetEveryEventUntilRemovedEvenFromInsideADispatch) {
     EXPECT_EQ(calls, (std::vector<int>{SDL_KEYDOWN, -1, SDL_KEYDOWN}));
 }
 
+TEST_F(WindowTest, ACaptureWindowIsNotHeldToTheFrameRateAScreenAsksFor) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    engine::Application::SetHeadless(false);
+    const int saved = engine::Application::targetFrameRate();
+    for (const bool hold : {true, false}) {
+        engine::WindowDesc desc;
+        desc.width = desc.height = 64;
+        desc.vsync = false;
+        desc.holdFrameRate = hold;
+        Window* window = Window::Create(desc);
+        if (!window) break;
+        // The home screen asks for 60 after the window opened.
+        engine::Application::SetTargetFrameRate(60);
+        EXPECT_EQ(window->heldFrameRate(), hold ? 60 : 0);
+        engine::Application::SetTargetFrameRate(-1);
+        EXPECT_EQ(window->heldFrameRate(), 0);
+        Window::Destroy();
+    }
+    engine::Application::SetTargetFrameRate(saved);
+    engine::Application::SetHeadless(true);
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextMesh3D.h"
 #include "engine/ui/UiRenderer.h"
 #include "tests/support/EngineTest.h"
@@ -61,4 +63,50 @@ TEST_F(TextMesh3DTest, NamesAreNotReadAsMarkupAndScaleWithTheScreen) {
     const float small = label->pixelSize();
     Screen::SetSize(1080, 1920);
     EXPECT_FLOAT_EQ(label->pixelSize(), small * 2.f);
+}
+
+TEST_F(TextMesh3DTest, InACrowdTheFartherLabelMovesClearOfTheNearerOne) {
+    // A second bot right behind the first: both project to about the same point.
+    GameObject* behind = GameObject::Create("Bot behind");
+    behind->transform().SetPosition({0.1f, 0.f, 12.f});
+    TextMesh3D* far = behind->AddComponent<TextMesh3D>();
+    far->text = "Marshmallow";
+    far->offset = label->offset;
+    Vector2 at;
+    ASSERT_TRUE(label->ScreenPosition(at));
+    const auto placed = TextMesh3D::Arrange();
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_EQ(placed[0].label, far) << "drawn first, under the near one";
+    const Rect nearRect = placed[1].rect, farRect = placed[0].rect;
+    EXPECT_NEAR(nearRect.center().x, at.x, 0.5f) << "the near label keeps its place";
+    EXPECT_NEAR(nearRect.y, at.y, 0.5f);
+    EXPECT_GE(farRect.y, nearRect.yMax()) << "the far one stands clear above it";
+}
+
+TEST_F(TextMesh3DTest, LabelsKeepOutOfAnAreaTheInterfaceHoldsForItself) {
+    Vector2 at;
+    ASSERT_TRUE(label->ScreenPosition(at));
+    // A banner of text across the screen where the label would be.
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* text = GameObject::Create("Waiting", &canvas->transform());
+    auto* area = text->AddComponent<RectTransform>();
+    area->anchorMin = {0.f, 0.f};
+    area->anchorMax = {1.f, 0.f};
+    area->pivot = {0.5f, 0.f};
+    area->anchoredPosition = {0.f, at.y - 20.f};
+    area->sizeDelta = {0.f, 80.f};
+    TextMesh3D::KeepOutOf(*area);
+    Frames(1);
+    const Rect kept = area->worldRect();
+    ASSERT_EQ(TextMesh3D::Arrange().size(), 1u);
+    const Rect drawn = TextMesh3D::Arrange()[0].rect;
+    EXPECT_LE(drawn.yMax(), kept.y) << "just under the area";
+    EXPECT_GT(drawn.yMax(), kept.y - 5.f);
+    // Hidden, the area holds nothing; given up, neither.
+    text->SetActive(false);
+    EXPECT_NEAR(TextMesh3D::Arrange()[0].rect.y, at.y, 0.5f);
+    text->SetActive(true);
+    TextMesh3D::StopKeepingOutOf(*area);
+    EXPECT_NEAR(TextMesh3D::Arrange()[0].rect.y, at.y, 0.5f);
 }

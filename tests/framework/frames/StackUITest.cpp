@@ -4,6 +4,7 @@
 #include "engine/content/ContentCheck.h"
 #include "engine/core/Destroy.h"
 #include "engine/core/Ref.h"
+#include "engine/render/SceneRenderer.h"
 
 #include <algorithm>
 #include <fstream>
@@ -215,4 +216,29 @@ TEST_F(FrameStackTest, TheDebugPanelListsTheOpenFramesBottomFirst) {
     canvas.DrawPanel("Frame stack");
     EXPECT_EQ(canvas.lines, (std::vector<std::string>{"open frames 2", "  1. FrameA(Clone) (paused)",
                                                       "  2. FrameB(Clone) (current)"}));
+}
+
+TEST_F(FrameStackTest, TheSceneIsHeldStillOnlyWhileABackdropCoversItFully) {
+    using engine::SceneRenderer;
+    stack->Show<PanelOnly>();
+    Frames(30, 0.05f);
+    EXPECT_FALSE(SceneRenderer::sceneHeld()) << "a frame without a backdrop leaves the scene moving";
+
+    FrameA* popup = stack->Show<FrameA>({}, false, false);
+    Frames(1, 0.05f);
+    EXPECT_FALSE(SceneRenderer::sceneHeld()) << "the scene keeps moving while the backdrop fades in";
+    Frames(10, 0.05f);
+    EXPECT_TRUE(SceneRenderer::sceneHeld());
+
+    // Closing lets the scene go at once, under the backdrop that fades out.
+    popup->OnCloseButtonClicked();
+    Frames(1, 0.01f);
+    EXPECT_FALSE(SceneRenderer::sceneHeld());
+    Frames(20, 0.05f);
+
+    stack->Show<FrameB>();
+    Frames(10, 0.05f);
+    ASSERT_TRUE(SceneRenderer::sceneHeld());
+    stack->gameObject().SetActive(false);
+    EXPECT_FALSE(SceneRenderer::sceneHeld()) << "a stack that goes lets the scene go";
 }

@@ -80,9 +80,11 @@ TEST_F(SettingsTest, EveryCoinWriteIsBroadcastWithTheNewBalance) {
     Settings::SetCoin(50);
     Settings::AddCoin(0); // unchanged, still sent
     Settings::AddCoin(25);
-    Settings::SpendCoin(100); // no check: the balance goes below zero
+    Settings::SpendCoin(100); // no check: the stored balance goes below zero
     EXPECT_EQ(coinEvents, (std::vector<int>{50, 50, 75, -25}));
-    EXPECT_EQ(Settings::Coin(), -25);
+    EXPECT_EQ(PrefStore::GetInt(Settings::COIN), -25);
+    EXPECT_EQ(Settings::Coin(), 0) << "no balance below 0 is ever read";
+    EXPECT_EQ(log.Count("\"COIN\" holds -25", spdlog::level::warn), 1);
 }
 
 TEST_F(SettingsTest, SpentCoinTakesOnlyWhatTheBalanceCovers) {
@@ -104,8 +106,8 @@ TEST_F(SettingsTest, TheBalanceSaturatesInsteadOfWrappingAround) {
     };
     const Case cases[] = {
         {INT_MAX - 5, [] { Settings::AddCoin(10); }, INT_MAX},
-        {INT_MIN + 5, [] { Settings::AddCoin(-10); }, INT_MIN},
-        {INT_MIN + 5, [] { Settings::SpendCoin(10); }, INT_MIN},
+        {INT_MIN + 5, [] { Settings::AddCoin(10); }, 10},
+        {-1, [] { Settings::SpendCoin(INT_MIN); }, INT_MAX},
         {INT_MAX - 5, [] { Settings::SpendCoin(-10); }, INT_MAX},
         {INT_MAX - 5, [] { EXPECT_TRUE(Settings::SpentCoin(INT_MIN)); }, INT_MAX},
     };
@@ -117,6 +119,13 @@ TEST_F(SettingsTest, TheBalanceSaturatesInsteadOfWrappingAround) {
     }
 }
 
+TEST_F(SettingsTest, CountersAdvanceWithoutWrappingAround) {
+    EXPECT_EQ(Settings::SaturatedSum(INT_MAX, 1), INT_MAX);
+    EXPECT_EQ(Settings::SaturatedSum(INT_MAX - 1, 1), INT_MAX);
+    EXPECT_EQ(Settings::SaturatedSum(41, 1), 42);
+    EXPECT_EQ(Settings::SaturatedSum(INT_MIN, -1), INT_MIN);
+}
+
 TEST_F(SettingsTest, CurrentLevelOnlyEverRaisesLevelMax) {
     Settings::SetCurrentLevel(5);
     EXPECT_EQ(Settings::LevelMax(), 5);
@@ -125,8 +134,9 @@ TEST_F(SettingsTest, CurrentLevelOnlyEverRaisesLevelMax) {
     EXPECT_EQ(Settings::LevelMax(), 5);
     Settings::SetCurrentLevel(7);
     EXPECT_EQ(Settings::LevelMax(), 7);
-    // A negative level is stored as given.
+    // A negative level is stored as given, and read as 0.
     Settings::SetCurrentLevel(-2);
-    EXPECT_EQ(Settings::CurrentLevel(), -2);
+    EXPECT_EQ(PrefStore::GetInt(Settings::CURRENT_LEVEL), -2);
+    EXPECT_EQ(Settings::CurrentLevel(), 0);
     EXPECT_EQ(Settings::LevelMax(), 7);
 }

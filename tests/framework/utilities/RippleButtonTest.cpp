@@ -114,6 +114,38 @@ TEST_F(RippleButtonTest, InvokeOnceFiresOnceUntilEnabledAgain) {
     EXPECT_EQ(ClickSounds(), 3);
 }
 
+TEST_F(RippleButtonTest, AButtonThatCannotActLooksInactiveUntilItCanAgain) {
+    engine::Image* label = Box("label", {0.f, 0.f}, {50.f, 20.f}, &button->gameObject());
+    const auto tints = [&] {
+        return std::vector<engine::Color>{button->GetComponent<engine::Image>()->tint(), label->tint()};
+    };
+    const std::vector<engine::Color> live(2, engine::Color(1.f));
+    const std::vector<engine::Color> inactive(2, RippleButton::InactiveTint);
+    button->invokeOnce = true;
+    Frames(10);
+    EXPECT_EQ(tints(), live);
+    // Spent: dimmed with everything on it, in a frozen match too, and pressing it does not grow it.
+    engine::Time::SetTimeScale(0.f);
+    button->Click();
+    Frames(10);
+    EXPECT_EQ(tints(), inactive);
+    ScriptedInput::Press(Pixel({0.f, 0.f}));
+    Frames(10);
+    EXPECT_FLOAT_EQ(Scale(), 1.f);
+    ScriptedInput::Release();
+    Frames(1);
+    // Enabled again it may fire once more, and shows it.
+    button->gameObject().SetActive(false);
+    button->gameObject().SetActive(true);
+    Frames(10);
+    EXPECT_EQ(tints(), live);
+    button->interactable = false;
+    button->RefreshLook();
+    Frames(10);
+    EXPECT_EQ(tints(), inactive);
+    engine::Time::SetTimeScale(1.f);
+}
+
 TEST_F(RippleButtonTest, StartExitShrinksFromThePressedScaleToTheRestingOne) {
     button->baseScale = Vector3(2.f);
     Frames(1, 0.05f);

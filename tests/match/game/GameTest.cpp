@@ -5,6 +5,7 @@
 #include "framework/settings/Settings.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Engine.h"
 #include "engine/sdk/AnalyticsService.h"
 
 #include <algorithm>
@@ -108,6 +109,74 @@ TEST_F(GameRules, ADeathOfSomeoneNotAliveIsStillRanked) {
     EXPECT_EQ(game->Alive(), 4);
     EXPECT_EQ(PositionOf(stranger), 4);
     EXPECT_EQ(game->leaderboard.size(), 1u);
+}
+
+TEST_F(GameRules, DeathsInTheWaitingRoomRankTheBotsAndNeverThePlayer) {
+    // Four bots revealed one by one in every order; the first two are cut down once both stand
+    // (leaving the player alone among the revealed), the third in the instant it is revealed
+    // (before it has announced itself), the fourth plays on until the match.
+    std::vector<int> order{0, 1, 2, 3};
+    do {
+        SCOPED_TRACE(::testing::PrintToString(order));
+        engine::Engine::Reset();
+        SetUp();
+        Build(0, false);
+        for (int i = 0; i < 4; ++i) {
+            bots.push_back(MakeCharacter<Enemy, TakeHit>("Bot" + std::to_string(i)));
+            bots.back()->SetActive(false);
+        }
+        game->allPlayer = 5;
+        std::vector<engine::GameObject*> revealed;
+        for (int i : order)
+            revealed.push_back(bots[static_cast<std::size_t>(i)]);
+        const auto reveal = [&](engine::GameObject* bot) {
+            bot->SetActive(true);
+            Frames(1);
+        };
+        const auto playerUnranked = [&] {
+            EXPECT_EQ(game->Position(), 0);
+            const std::vector<engine::GameObject*> rows = Leaderboard();
+            EXPECT_EQ(std::count(rows.begin(), rows.end(), player), 0);
+            EXPECT_FALSE(Celebrates(player));
+        };
+        reveal(revealed[0]);
+        reveal(revealed[1]);
+        Kill(revealed[0]);
+        Kill(revealed[1]);
+        playerUnranked();
+        revealed[2]->SetActive(true);
+        revealed[2]->GetComponent<TakeHit>()->Die();
+        Frames(1);
+        reveal(revealed[3]);
+        playerUnranked();
+        EXPECT_EQ(game->Alive(), 2) << "the player and the last bot";
+
+        root->StartGame();
+        EXPECT_TRUE(IsState(GameState::Playing));
+        playerUnranked();
+        Kill(revealed[3]);
+        EXPECT_TRUE(IsState(GameState::Win));
+        std::vector<engine::GameObject*> expected = revealed;
+        expected.push_back(player);
+        EXPECT_EQ(Leaderboard(), expected);
+        std::vector<int> positions;
+        for (engine::GameObject* e : expected)
+            positions.push_back(PositionOf(e));
+        EXPECT_EQ(positions, (std::vector<int>{5, 4, 3, 2, 1}));
+    } while (std::next_permutation(order.begin(), order.end()));
+}
+
+TEST_F(GameRules, EveryBotCutDownInTheWaitingRoomLeavesThePlayerTheWinnerOnceStarted) {
+    Build(3, false);
+    for (engine::GameObject* bot : bots)
+        Kill(bot);
+    EXPECT_EQ(game->Position(), 0);
+    root->StartGame();
+    Frames(1);
+    EXPECT_TRUE(IsState(GameState::Win));
+    EXPECT_EQ(Leaderboard(), (std::vector<engine::GameObject*>{bots[0], bots[1], bots[2], player}));
+    EXPECT_EQ(game->Position(), 1);
+    EXPECT_EQ(PositionOf(bots[0]), 4);
 }
 
 /// "level_finish level=1 position=3 result=lose": every analytics event so far, one line each.

@@ -1,5 +1,6 @@
 #include "tests/match/movement/MotionScene.h"
 
+#include "engine/core/Random.h"
 #include "engine/navigation/NavMeshSurface.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,30 @@ TEST_F(EnemyMoverTest, IdleBotsTurnAlongTheCircleAboutTheCentre) {
     const Vector3 forward = north.object->transform().forward();
     EXPECT_NEAR(forward.x, -1.f, 1e-2f);
     EXPECT_NEAR(forward.z, 0.f, 1e-2f);
+}
+
+TEST_F(EnemyMoverTest, RandomNavmeshLocationLandsNearARandomTargetOrGivesZero) {
+    for (int seed = 1; seed <= 20; ++seed) {
+        Random::InitState(seed);
+        const Vector3 target = mover->GetRandomTarget();
+        EXPECT_GE(target.x, -5.5f);
+        EXPECT_LE(target.x, -2.4f);
+        EXPECT_GE(target.z, -5.5f);
+        EXPECT_LE(target.z, -2.4f);
+        EXPECT_EQ(target.y, 0.f);
+    }
+    // From (4, 0, 4) every target lies on the floor: the mesh point is right below it.
+    Random::InitState(7);
+    const Vector3 target = mover->GetRandomTarget();
+    Random::InitState(7);
+    const Vector3 found = mover->RandomNavmeshLocation(1.f);
+    const Vector3 expected = bot.position() + target;
+    EXPECT_NEAR(found.x, expected.x, 0.05f);
+    EXPECT_NEAR(found.z, expected.z, 0.05f);
+    // From the floor's corner every target lies off it, out of a short reach.
+    bot.agent->SetEnabled(false);
+    bot.object->transform().SetPosition({-9.f, 0.f, -9.f});
+    EXPECT_EQ(mover->RandomNavmeshLocation(0.5f), Vector3(0.f));
 }
 
 } // namespace

@@ -132,9 +132,13 @@ TEST_F(GameResources, FirstStartGivesTheStarterAwayOnce) {
 TEST_F(GameResources, UseAndUnlockWriteTheirKeysAndBroadcast) {
     Character("Runner").Use();
     EXPECT_EQ(events, (std::vector<EventKey>{EventKey::USE_CHARACTER}));
+    EXPECT_FALSE(Character("Runner").Unlocked()); // using is not owning
+    // A selection the player does not own is none: the first character stands in.
+    EXPECT_FALSE(Character("Runner").Used());
+    EXPECT_EQ(resource->CurrentCharacter()->name, "Starter");
+    Character("Runner").SetUnlocked(true);
     EXPECT_TRUE(Character("Runner").Used());
     EXPECT_FALSE(Character("Starter").Used());
-    EXPECT_FALSE(Character("Runner").Unlocked()); // using is not owning
     EXPECT_EQ(resource->CurrentCharacter()->name, "Runner");
 
     events.clear();

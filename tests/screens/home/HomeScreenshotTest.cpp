@@ -83,15 +83,16 @@ TEST_F(HomeScreenshot, AWideWindowKeepsTheWholeLayoutInViewAtItsHeight) {
     const Picture shot = Render("wide", true, "", "960x540");
     if (!skipped.empty()) GTEST_SKIP() << skipped;
     // The portrait layout is scaled to fit the window's height and centred; the corners stay in
-    // the window's corners.
+    // the window's corners, and the lower controls rise above the banner.
     Expect(shot,
            {
                {"settings button", 16, 16, 46, 46, Blue, 0.35},
                {"coin counter", 890, 20, 945, 42, Navy, 0.4},
                {"LEVEL label", 430, 60, 530, 82, White, 0.15},
                {"name field", 400, 145, 430, 170, White, 0.9},
-               {"shield button", 365, 408, 470, 418, Blue, 0.6},
-               {"blade shield button", 490, 408, 595, 418, Orange, 0.6},
+               {"shield button", 365, 368, 470, 378, Blue, 0.6},
+               {"blade shield button", 490, 368, 595, 378, Orange, 0.6},
+               {"shop button, above the banner", 525, 440, 552, 456, Green, 0.6},
            },
            960, 540);
 }
@@ -115,8 +116,8 @@ TEST_F(HomeScreenshot, TheShopShowsItsTabsCharactersAndUnlockButtons) {
                      {"other tab", 300, 210, 350, 245, Greyish, 0.8},
                      {"close button", 508, 118, 522, 132, Red, 0.6},
                      {"locked character", 260, 360, 300, 400, Orange, 0.5},
-                     {"random unlock for coins", 80, 885, 110, 915, Orange, 0.8},
-                     {"random unlock for a video", 425, 865, 460, 890, Purple, 0.8},
+                     {"random unlock for coins, above the banner", 78, 820, 105, 850, Orange, 0.8},
+                     {"random unlock for a video, above the banner", 425, 800, 460, 808, Purple, 0.8},
                  });
 }
 

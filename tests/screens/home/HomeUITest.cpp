@@ -12,10 +12,14 @@
 
 #include "framework/settings/Settings.h"
 
+#include "engine/content/SceneFile.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Camera.h"
 #include "engine/sdk/AdMediation.h"
+#include "engine/sdk/StartupServices.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 
@@ -35,11 +39,16 @@ TEST_F(HomeUITest, ShowsTheNextLevelOverItsArenaAndFollowsTheCoins) {
         const char* label;
         std::size_t arena; // index in the game data's arena order
     };
-    for (const Case& c : {Case{0, "LEVEL 1", 0}, Case{9, "LEVEL 10", 0}, Case{10, "LEVEL 11", 1}}) {
+    for (const Case& c :
+         {Case{0, "LEVEL 1", 0}, Case{9, "LEVEL 10", 0}, Case{10, "LEVEL 11", 1}, Case{11, "LEVEL 12", 1}}) {
         Settings::SetCurrentLevel(c.counter);
         Settings::SetCoin(120);
         HomeUI& screen = Load();
         EXPECT_EQ(screen.level->text, c.label);
+        // The label's shadow shows the same number, never the designed "LEVEL 1".
+        const engine::Transform* strip = screen.level->transform().parent();
+        for (engine::Text* text : strip->gameObject().GetComponentsInChildren<engine::Text>(true))
+            EXPECT_EQ(text->text, c.label) << text->gameObject().name();
         // The sky and the camera's clear colour are the next match's arena fog.
         const MapData& map = *GameResource::Instance()->mapDatas[c.arena];
         EXPECT_EQ(GameResource::Instance()->CurrentMapData(), &map) << c.label;
@@ -48,6 +57,24 @@ TEST_F(HomeUITest, ShowsTheNextLevelOverItsArenaAndFollowsTheCoins) {
         Settings::AddCoin(30);
         EXPECT_EQ(screen.coin->text, "150");
     }
+}
+
+TEST_F(HomeUITest, TheAppIsActivatedOnceAtLaunchAndOncePerResumeNeverPerSceneLoad) {
+    using engine::sdk::SocialNetwork;
+    // Both shipped scenes carry the services; only the first copy of the process survives.
+    engine::RegisterSceneFile(1, "Match");
+    Load();
+    Frames(10);
+    EXPECT_EQ(SocialNetwork::activationCount(), 1) << "launch";
+    engine::SceneManager::LoadSceneImmediate(1);
+    Frames(10);
+    engine::SceneManager::LoadSceneImmediate(0);
+    Frames(10);
+    EXPECT_EQ(SocialNetwork::activationCount(), 1) << "launch, match, home";
+    engine::Engine::SendApplicationPause(true);
+    engine::Engine::SendApplicationPause(false);
+    Frames(1);
+    EXPECT_EQ(SocialNetwork::activationCount(), 2) << "one resume";
 }
 
 TEST_F(HomeUITest, CoinsAddedHereFlyToTheCoinCounter) {

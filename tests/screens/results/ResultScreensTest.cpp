@@ -7,10 +7,12 @@
 #include "ads/units/Media.h"
 
 #include "framework/settings/Settings.h"
+#include "framework/utilities/RippleButton.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -310,6 +312,40 @@ TEST_F(ResultScreens, EveryWayOutLeadsHomeOnceWithNoCoinLostOrDoubled) {
         EXPECT_EQ(homeLoads, 1);
         EXPECT_EQ(Settings::Coin(), StartCoins + c.coinsAdded);
     }
+}
+
+TEST_F(ResultScreens, AVideoClosedEarlyLeavesItsOnceOnlyButtonLookingSpent) {
+    ConfigureAds("always,watch=early");
+    Start(3);
+    Settings::SetRewardCount(4);
+    ASSERT_NE(AdvanceElite(), nullptr);
+    Finish(true);
+    Frames(61);
+    const auto button = [](tarvix::common::MonoFrame* frame, const char* path) {
+        engine::Transform* found = frame ? frame->transform().Find(path) : nullptr;
+        return found ? found->gameObject().GetComponent<tarvix::common::RippleButton>() : nullptr;
+    };
+    const auto looksSpent = [](tarvix::common::RippleButton* b) {
+        return b->GetComponent<engine::Image>()->tint() == tarvix::common::RippleButton::InactiveTint;
+    };
+    // The triple offer, then the elite's unlock: each video is closed early and pays nothing.
+    for (const char* path : {"Panel/X3/Triple/Body", "Panel/Claim/Unlock/Body"}) {
+        SCOPED_TRACE(path);
+        tarvix::common::MonoFrame* top = Top<tarvix::common::MonoFrame>();
+        tarvix::common::RippleButton* offer = button(top, path);
+        ASSERT_NE(offer, nullptr);
+        EXPECT_FALSE(looksSpent(offer));
+        offer->Click();
+        Frames(60 * 16);
+        ASSERT_EQ(Top<tarvix::common::MonoFrame>(), top) << "still on the same screen";
+        EXPECT_FALSE(offer->canAct());
+        EXPECT_TRUE(looksSpent(offer));
+        if (auto* result = Top<ResultScreen>()) {
+            result->Home();
+            Frames(30);
+        }
+    }
+    EXPECT_EQ(homeLoads, 0);
 }
 
 TEST_F(ResultScreens, UnlockingTheReadyEliteMakesItOwnedAndInUse) {

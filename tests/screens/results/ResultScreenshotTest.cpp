@@ -119,11 +119,13 @@ TEST_F(ResultScreenshot, RunningMatchShowsTheBackButtonAliveCounterAndLeaderboar
     EXPECT_GT(Share(shot, 25, 30, 75, 70, Orange), 0.6);
     // The alive counter's crown beside its figure.
     EXPECT_GT(Share(shot, 210, 35, 250, 75, Gold), 0.15);
-    // Three leaderboard rows, darker than the sky, and nothing below them.
+    // Three compact leaderboard rows under the back button, darker than the sky, in the left third
+    // of the screen, and nothing below or beside them.
     const Colour row = [](Rgb c) { return c.b > 130 && c.b < 175 && c.r < 100; };
-    for (int y : {146, 182, 218})
-        EXPECT_GT(Share(shot, 20, y - 4, 240, y + 4, row), 0.5) << "row at " << y;
-    EXPECT_LT(Share(shot, 20, 250, 240, 258, row), 0.05);
+    for (int y : {107, 133, 159})
+        EXPECT_GT(Share(shot, 15, y - 3, 160, y + 3, row), 0.4) << "row at " << y;
+    EXPECT_LT(Share(shot, 15, 182, 160, 188, row), 0.05);
+    EXPECT_LT(Share(shot, 180, 100, 240, 165, row), 0.05);
 }
 
 } // namespace

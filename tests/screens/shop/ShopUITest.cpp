@@ -81,8 +81,12 @@ TEST_F(Shop, ListsTheNormalCharactersThenTheEarnedElitesWithTheirState) {
     std::vector<std::string> shown;
     for (ItemCharacterView* item : Items())
         shown.push_back(item->GetCharacterData()->name);
-    EXPECT_EQ(shown, (std::vector<std::string>{"Bean", "Pip", "Rumble", "Noodle", "Ziggy", "Marble", "Sprout",
-                                               "Comet"}));
+    // Every normal character of the game data, in its order; no elite yet.
+    std::vector<std::string> normal;
+    for (const auto& c : GameResource::Instance()->characterDatas)
+        if (c->type == CharacterData::Type::Normal) normal.push_back(c->name);
+    ASSERT_EQ(normal.front(), "Bean");
+    EXPECT_EQ(shown, normal);
     // The starter is owned and in use; the others show the lock and their price.
     EXPECT_TRUE(Item("Bean").tick->activeSelf());
     EXPECT_TRUE(Item("Bean").avatar->sprite == Character("Bean").icon);
@@ -97,11 +101,39 @@ TEST_F(Shop, ListsTheNormalCharactersThenTheEarnedElitesWithTheirState) {
     Close();
     Character("Titan").UnlockElite();
     Open();
-    EXPECT_EQ(Items().size(), 9u);
+    EXPECT_EQ(Items().size(), normal.size() + 1);
     ItemCharacterView& titan = Item("Titan");
     EXPECT_TRUE(titan.avatar->sprite == Character("Titan").icon);
     EXPECT_EQ(titan.avatar->color, titan.eliteUnlock);
     EXPECT_TRUE(titan.adsUnlock->activeSelf());
+}
+
+TEST_F(Shop, EachCardFootShowsItsPriceItsVideoOrItsState) {
+    Character("Pip").Unlock();
+    Character("Bean").Use();
+    Character("Titan").UnlockElite();
+    Character("Aurora").UnlockElite();
+    Character("Aurora").Unlock();
+    Open();
+    // What the foot of a card shows: "price N", "video" or the state's own words.
+    const auto foot = [&](const std::string& name) {
+        const ItemCharacterView& item = Item(name);
+        std::vector<std::string> shown;
+        if (item.price->activeSelf()) shown.push_back("price " + item.coin->text);
+        if (item.adsUnlock->activeSelf()) shown.push_back("video");
+        if (item.owned->activeSelf()) shown.push_back(item.ownedLabel->text);
+        return shown;
+    };
+    using Shown = std::vector<std::string>;
+    EXPECT_EQ(foot("Bean"), Shown{"IN USE"}) << "the starter costs 0 and is owned: no price";
+    EXPECT_EQ(foot("Pip"), Shown{"OWNED"});
+    EXPECT_EQ(foot("Rumble"), Shown{"price 300"});
+    EXPECT_EQ(foot("Titan"), Shown{"video"}) << "an elite is never sold for coins";
+    EXPECT_EQ(foot("Aurora"), Shown{"OWNED"});
+    // Choosing another character moves "IN USE" with the tick.
+    Item("Pip").Use();
+    EXPECT_EQ(foot("Pip"), Shown{"IN USE"});
+    EXPECT_EQ(foot("Bean"), Shown{"OWNED"});
 }
 
 TEST_F(Shop, RandomBuySpendsExactlyItsCostOrRefusesWithoutSpending) {

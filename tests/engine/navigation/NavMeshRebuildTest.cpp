@@ -1,0 +1,128 @@
+#include "engine/navigation/NavMeshBuilder.h"
+#include "tests/engine/navigation/ArenaGeometry.h"
+
+#include <DetourNavMesh.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace engine;
+using navigationtest::Platform;
+
+namespace {
+
+struct Geometry {
+    std::vector<Vector3> vertices;
+    std::vector<int> indices;
+};
+
+Geometry Triangles(const std::vector<Platform>& platforms) {
+    Geometry g;
+    navigationtest::AppendPlatforms(platforms, g.vertices, g.indices);
+    return g;
+}
+
+NavMeshBuildSettings ArenaSettings() {
+    NavMeshBuildSettings s;
+    s.agentRadius = 0.4f;
+    s.agentHeight = 1.8f;
+    s.agentClimb = 0.35f;
+    s.cellSize = 0.1f;
+    s.cellHeight = 0.05f;
+    s.minRegionArea = 2.f;
+    return s;
+}
+
+/// A 3 x 3 deck of touching 5 m tiles, as the square arena lays them out.
+std::vector<Platform> Deck() {
+    std::vector<Platform> tiles;
+    for (int z = -1; z <= 1; ++z)
+        for (int x = -1; x <= 1; ++x)
+            tiles.push_back({{5.f * x, 0.f, 5.f * z}, {5.f, 1.4f, 5.f}});
+    return tiles;
+}
+
+/// The same polygons, links, detail and tree. The header's upper bounds may differ: a rebuild on
+/// the kept grid keeps its far side where the first build put it.
+bool SameTile(const NavMeshTileData& a, const NavMeshTileData& b) {
+    if (a.size != b.size || a.polygonCount != b.polygonCount) return false;
+    const auto* ha = reinterpret_cast<const dtMeshHeader*>(a.data.get());
+    const auto* hb = reinterpret_cast<const dtMeshHeader*>(b.data.get());
+    const std::size_t header = sizeof(dtMeshHeader);
+    return ha->vertCount == hb->vertCount && ha->detailTriCount == hb->detailTriCount &&
+           std::memcmp(ha->bmin, hb->bmin, sizeof ha->bmin) == 0 &&
+           std::memcmp(a.data.get() + header, b.data.get() + header,
+                       static_cast<std::size_t>(a.size) - header) == 0;
+}
+
+} // namespace
+
+// After a build of the whole level, building it again with pieces gone goes on from the kept
+// voxels when it can, and must give exactly the tile a build from nothing gives.
+TEST(NavMeshRebuildTest, ARebuildFromTheKeptVoxelsGivesTheMeshOfABuildFromNothing) {
+    std::vector<Platform> stacked = Deck();
+    // A roof too low to walk under over the middle tile: gone, the tile under it is walkable again.
+    stacked.push_back({{0.f, 1.6f, 0.f}, {2.f, 0.2f, 2.f}});
+    const struct Case {
+        std::string name;
+        std::vector<Platform> whole;
+        std::vector<int> gone; // indices into whole, ascending
+        bool reused;
+    } cases[] = {
+        {"ring platform with corner neighbours", navigationtest::RingArena(), {3}, true},
+        {"two ring platforms", navigationtest::RingArena(), {1, 5}, true},
+        {"the platform at the far side", navigationtest::RingArena(), {2}, true},
+        {"the platform the grid starts at", navigationtest::RingArena(), {6}, false},
+        {"deck tile sharing its edges", Deck(), {1}, true},
+        {"deck corner", Deck(), {0}, true},
+        {"roof over a floor", stacked, {9}, false},
+        {"nothing", Deck(), {}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<Platform> left = c.whole;
+        for (auto it = c.gone.rbegin(); it != c.gone.rend(); ++it)
+            left.erase(left.begin() + *it);
+        const Geometry whole = Triangles(c.whole);
+        const Geometry reduced = Triangles(left);
+
+        NavMeshBuilder rebuilt;
+        NavMeshTileData first, second;
+        ASSERT_TRUE(rebuilt.Build(whole.vertices, whole.indices, ArenaSettings(), first)) << c.name;
+        EXPECT_FALSE(rebuilt.reusedLastBuild()) << c.name;
+        ASSERT_TRUE(rebuilt.Build(reduced.vertices, reduced.indices, ArenaSettings(), second)) << c.name;
+        EXPECT_EQ(rebuilt.reusedLastBuild(), c.reused) << c.name;
+
+        NavMeshBuilder fresh;
+        NavMeshTileData expected;
+        ASSERT_TRUE(fresh.Build(reduced.vertices, reduced.indices, ArenaSettings(), expected)) << c.name;
+        ASSERT_GT(expected.polygonCount, 0) << c.name;
+        EXPECT_TRUE(SameTile(second, expected)) << c.name;
+    }
+}
+
+TEST(NavMeshRebuildTest, MovedOrChangedGeometryIsBuiltFromNothing) {
+    std::vector<Platform> moved = navigationtest::RingArena();
+    moved[2].center.x += 0.5f;
+    NavMeshBuildSettings otherAgent = ArenaSettings();
+    otherAgent.agentHeight = 1.f;
+    const Geometry whole = Triangles(navigationtest::RingArena());
+    const Geometry shifted = Triangles(moved);
+    const struct {
+        const char* name;
+        const Geometry& geometry;
+        NavMeshBuildSettings settings;
+    } cases[] = {{"a platform moved", shifted, ArenaSettings()}, {"another agent height", whole, otherAgent}};
+    for (const auto& c : cases) {
+        NavMeshBuilder builder;
+        NavMeshTileData tile;
+        ASSERT_TRUE(builder.Build(whole.vertices, whole.indices, ArenaSettings(), tile));
+        ASSERT_TRUE(builder.Build(c.geometry.vertices, c.geometry.indices, c.settings, tile)) << c.name;
+        EXPECT_FALSE(builder.reusedLastBuild()) << c.name;
+        NavMeshBuilder fresh;
+        NavMeshTileData expected;
+        ASSERT_TRUE(fresh.Build(c.geometry.vertices, c.geometry.indices, c.settings, expected));
+        EXPECT_TRUE(SameTile(tile, expected)) << c.name;
+    }
+}

@@ -1,0 +1,68 @@
+#include "match/game/Game.h"
+#include "match/hits/TakeHit.h"
+
+#include "framework/events/EventDispatcher.h"
+#include "framework/manager/GameManager.h"
+#include "framework/settings/Settings.h"
+#include "tests/support/EngineTest.h"
+
+#include "engine/content/SceneFile.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Random.h"
+#include "engine/sdk/AdConfig.h"
+#include "engine/sdk/AdMediation.h"
+
+#include <string>
+
+using namespace floatfall;
+using tarvix::common::GameManager;
+using tarvix::common::GameState;
+
+namespace {
+
+/// The shipped match scene at a level counter of each arena, with nobody touching the screen.
+class IdlePlayerTest : public testsupport::EngineTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        tarvix::common::EventDispatcher::ClearAll();
+        engine::RegisterSceneFile(1, "Match");
+        // No video ever loads, so the player's death offers no revive and ends the match.
+        std::string unused;
+        engine::sdk::AdMediation::Configure(*engine::sdk::AdConfig::Parse("none", unused), 1u, false);
+    }
+    void TearDown() override {
+        tarvix::common::EventDispatcher::ClearAll();
+        EngineTest::TearDown();
+    }
+};
+
+TEST_P(IdlePlayerTest, APlayerWhoNeverTouchesTheScreenLosesWithinAMinute) {
+    engine::Random::InitState(5);
+    tarvix::common::Settings::SetCurrentLevel(GetParam());
+    engine::SceneManager::LoadSceneImmediate(1);
+    Frames(1);
+    ASSERT_NE(Game::Instance(), nullptr);
+    GameManager& root = *GameManager::Instance();
+    for (int i = 0; i < 600 && !root.IsState(GameState::Playing); ++i)
+        Frames(1);
+    ASSERT_TRUE(root.IsState(GameState::Playing));
+    // Some hazard reaches the start point: standing still is no way to win.
+    int frames = 0;
+    while (frames < 60 * 60 && root.IsState(GameState::Playing)) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_TRUE(root.IsState(GameState::Lose)) << "still playing after " << frames / 60 << " s";
+    EXPECT_TRUE(Game::Instance()->player->GetComponent<TakeHit>()->isDie);
+}
+
+std::string ArenaAt(const ::testing::TestParamInfo<int>& info) {
+    const char* names[] = {"Circle", "Train", "Square"};
+    return std::string(names[(info.param / 10) % 3]) + "AtLevel" + std::to_string(info.param + 1);
+}
+
+// One level of each arena once every bot spawn point is used, the circle again with its extra blades.
+INSTANTIATE_TEST_SUITE_P(Shipped, IdlePlayerTest, ::testing::Values(5, 15, 25, 35), ArenaAt);
+
+} // namespace
