@@ -2,9 +2,8 @@
 
 #include "ads/analytics/AdAnalytics.h"
 #include "ads/units/Media.h"
-#include "screens/settings/GDPRPopup.h"
-#include "screens/settings/YesNoPopup.h"
 
+#include "framework/frames/SharedPopups.h"
 #include "framework/frames/StackUI.h"
 #include "framework/settings/Settings.h"
 
@@ -51,12 +50,11 @@ void AdsCenter::OfferConsentOnStart() {
         if (configuration.consentDialogState != engine::sdk::ConsentDialogState::Applies) return;
         // The SDK speaks on its own thread; frames open on the main thread.
         engine::MainThreadDispatcher::Enqueue([] {
-            tarvix::common::StackUI* stack = tarvix::common::StackUI::Instance();
-            if (!stack) {
+            if (!tarvix::common::StackUI::Instance()) {
                 engine::Log::Warning("AdsCenter: no frame stack to open the consent popup");
                 return;
             }
-            stack->Show<GDPRPopup>({}, false, true);
+            tarvix::common::SharedPopups::ShowConsent();
         });
     });
 }
@@ -103,7 +101,7 @@ void AdsCenter::ShowNative(const std::string&, AdAction onComplete, AdAction onF
 }
 
 void AdsCenter::ShowRewardFromButton(const std::string& placement, AdAction onComplete) {
-    if (!Media::RewardedLoaded()) YesNoPopup::Notice("Ads not load!");
+    if (!Media::RewardedLoaded()) tarvix::common::SharedPopups::ShowNotice("Ads not load!");
     ShowReward(placement, std::move(onComplete));
 }
 

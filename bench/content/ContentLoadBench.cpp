@@ -13,6 +13,8 @@
 #include "engine/core/Log.h"
 #include "match/resources/GameResource.h"
 
+#include <nlohmann/json.hpp>
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "engine/animation/AnimatorController.h"
 
-#include "engine/core/Reflection.h"
+#include "engine/core/FieldJson.h"
 
 #include <functional>
 #include <initializer_list>
@@ -108,6 +108,10 @@ json FieldTraits<AnimatorParameter>::Write(const AnimatorParameter& s, FieldWrit
             {"default", s.defaultValue}};
 }
 
+const FieldCodec& FieldTraits<AnimatorParameter>::Codec() {
+    return detail::CodecOf<AnimatorParameter>();
+}
+
 void FieldTraits<AnimatorCondition>::Read(const json& v, AnimatorCondition& d, FieldReader& r) {
     const std::string kind = KindName();
     ReadMembers(v, r, kind,
@@ -121,6 +125,10 @@ json FieldTraits<AnimatorCondition>::Write(const AnimatorCondition& s, FieldWrit
     return {{"parameter", s.parameter},
             {"mode", FieldTraits<AnimatorConditionMode>::Write(s.mode, w)},
             {"threshold", s.threshold}};
+}
+
+const FieldCodec& FieldTraits<AnimatorCondition>::Codec() {
+    return detail::CodecOf<AnimatorCondition>();
 }
 
 void FieldTraits<AnimatorState>::Read(const json& v, AnimatorState& d, FieldReader& r) {
@@ -142,6 +150,10 @@ json FieldTraits<AnimatorState>::Write(const AnimatorState& s, FieldWriter& w) {
             {"length", s.length},
             {"loop", s.loop},
             {"selector", s.selector}};
+}
+
+const FieldCodec& FieldTraits<AnimatorState>::Codec() {
+    return detail::CodecOf<AnimatorState>();
 }
 
 void FieldTraits<AnimatorTransition>::Read(const json& v, AnimatorTransition& d, FieldReader& r) {
@@ -169,6 +181,10 @@ json FieldTraits<AnimatorTransition>::Write(const AnimatorTransition& s, FieldWr
             {"exitTime", s.exitTime},
             {"blendSeconds", s.blendSeconds},
             {"canTransitionToSelf", s.canTransitionToSelf}};
+}
+
+const FieldCodec& FieldTraits<AnimatorTransition>::Codec() {
+    return detail::CodecOf<AnimatorTransition>();
 }
 
 } // namespace engine

@@ -72,6 +72,7 @@ template <> struct FieldTraits<AnimatorParameter> {
     static void Copy(const AnimatorParameter& s, AnimatorParameter& d, const CloneMap&) { d = s; }
     static void Read(const nlohmann::json& v, AnimatorParameter& d, FieldReader& r);
     static nlohmann::json Write(const AnimatorParameter& s, FieldWriter& w);
+    static const FieldCodec& Codec();
 };
 
 template <> struct FieldTraits<AnimatorCondition> {
@@ -79,6 +80,7 @@ template <> struct FieldTraits<AnimatorCondition> {
     static void Copy(const AnimatorCondition& s, AnimatorCondition& d, const CloneMap&) { d = s; }
     static void Read(const nlohmann::json& v, AnimatorCondition& d, FieldReader& r);
     static nlohmann::json Write(const AnimatorCondition& s, FieldWriter& w);
+    static const FieldCodec& Codec();
 };
 
 template <> struct FieldTraits<AnimatorState> {
@@ -86,6 +88,7 @@ template <> struct FieldTraits<AnimatorState> {
     static void Copy(const AnimatorState& s, AnimatorState& d, const CloneMap&) { d = s; }
     static void Read(const nlohmann::json& v, AnimatorState& d, FieldReader& r);
     static nlohmann::json Write(const AnimatorState& s, FieldWriter& w);
+    static const FieldCodec& Codec();
 };
 
 template <> struct FieldTraits<AnimatorTransition> {
@@ -93,6 +96,7 @@ template <> struct FieldTraits<AnimatorTransition> {
     static void Copy(const AnimatorTransition& s, AnimatorTransition& d, const CloneMap&) { d = s; }
     static void Read(const nlohmann::json& v, AnimatorTransition& d, FieldReader& r);
     static nlohmann::json Write(const AnimatorTransition& s, FieldWriter& w);
+    static const FieldCodec& Codec();
 };
 
 } // namespace engine

@@ -2,7 +2,7 @@
 
 #include "engine/content/ContentPath.h"
 #include "engine/core/Application.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/FieldJson.h"
 
 #include <SDL.h>
 
@@ -151,6 +151,10 @@ void FieldTraits<AudioClipPtr>::Read(const nlohmann::json& v, AudioClipPtr& d, F
 nlohmann::json FieldTraits<AudioClipPtr>::Write(const AudioClipPtr& s, FieldWriter&) {
     if (!s) return nullptr;
     return s->name();
+}
+
+const FieldCodec& FieldTraits<AudioClipPtr>::Codec() {
+    return detail::CodecOf<AudioClipPtr>();
 }
 
 } // namespace engine

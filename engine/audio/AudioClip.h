@@ -69,6 +69,7 @@ template <> struct FieldTraits<AudioClipPtr> {
     static void Copy(const AudioClipPtr& s, AudioClipPtr& d, const CloneMap&) { d = s; }
     static void Read(const nlohmann::json& v, AudioClipPtr& d, FieldReader& r);
     static nlohmann::json Write(const AudioClipPtr& s, FieldWriter&);
+    static const FieldCodec& Codec();
 };
 
 } // namespace engine

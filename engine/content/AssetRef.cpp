@@ -3,7 +3,7 @@
 #include "engine/content/ContentPath.h"
 #include "engine/content/ContentReader.h"
 #include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/FieldJson.h"
 
 namespace engine::detail {
 
@@ -33,6 +33,15 @@ bool ReadAssetPath(const nlohmann::json& v, const char* kind, std::string& path,
 nlohmann::json WriteAssetPath(const char* kind, const std::string& path) {
     if (path.empty()) return nullptr;
     return {{kind, path}};
+}
+
+void AssetPathCodec::Read(const nlohmann::json& v, void* field, FieldReader& r) const {
+    std::string path;
+    if (ReadAssetPath(v, kind_, path, r)) set_(field, std::move(path));
+}
+
+void AssetPathCodec::Write(const void* field, FieldWriter&, nlohmann::json& out) const {
+    out = WriteAssetPath(kind_, get_(field));
 }
 
 } // namespace engine::detail

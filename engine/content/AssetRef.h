@@ -62,17 +62,37 @@ namespace detail {
 /// False with an error when the value is neither or the path leaves the content folder.
 bool ReadAssetPath(const nlohmann::json& v, const char* kind, std::string& path, FieldReader& r);
 nlohmann::json WriteAssetPath(const char* kind, const std::string& path);
+
+/// The codec of every AssetRef: its path under the key `kind`.
+class AssetPathCodec final : public FieldCodec {
+public:
+    AssetPathCodec(const char* kind, const std::string& (*get)(const void*), void (*set)(void*, std::string))
+        : kind_(kind), get_(get), set_(set) {}
+    void Read(const nlohmann::json& value, void* field, FieldReader& reader) const override;
+    void Write(const void* field, FieldWriter& writer, nlohmann::json& out) const override;
+
+private:
+    const char* kind_;
+    const std::string& (*get_)(const void*);
+    void (*set_)(void*, std::string);
+};
 } // namespace detail
 
 template <class T> struct FieldTraits<AssetRef<T>> {
     static std::string KindName() { return std::string(AssetRef<T>::Kind()) + " path"; }
     static void Copy(const AssetRef<T>& s, AssetRef<T>& d, const CloneMap&) { d = s; }
-    static void Read(const nlohmann::json& v, AssetRef<T>& d, FieldReader& r) {
-        std::string path;
-        if (detail::ReadAssetPath(v, AssetRef<T>::Kind(), path, r)) d = AssetRef<T>(std::move(path));
+    static const FieldCodec& Codec() {
+        static const detail::AssetPathCodec codec(
+            AssetRef<T>::Kind(),
+            [](const void* f) -> const std::string& { return static_cast<const AssetRef<T>*>(f)->path(); },
+            [](void* f, std::string path) { *static_cast<AssetRef<T>*>(f) = AssetRef<T>(std::move(path)); });
+        return codec;
     }
-    static JsonOf<T> Write(const AssetRef<T>& s, FieldWriter&) {
-        return detail::WriteAssetPath(AssetRef<T>::Kind(), s.path());
+    static void Read(const nlohmann::json& v, AssetRef<T>& d, FieldReader& r) {
+        detail::ReadThrough<FieldTraits>(v, d, r);
+    }
+    static JsonOf<T> Write(const AssetRef<T>& s, FieldWriter& w) {
+        return detail::WriteThrough<FieldTraits>(s, w);
     }
 };
 

@@ -1,6 +1,6 @@
 #include "engine/content/ContentPath.h"
 
-#include "engine/core/Reflection.h"
+#include "engine/core/FieldJson.h"
 
 #include <filesystem>
 

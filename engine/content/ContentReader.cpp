@@ -3,6 +3,7 @@
 #include "engine/content/ContentPath.h"
 #include "engine/content/ResourceCache.h"
 #include "engine/core/Component.h"
+#include "engine/core/FieldJson.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {

@@ -3,8 +3,8 @@
 #include "engine/content/DataAsset.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Component.h"
+#include "engine/core/FieldJson.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Reflection.h"
 
 namespace engine {
 

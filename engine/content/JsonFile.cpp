@@ -1,5 +1,7 @@
 #include "engine/content/JsonFile.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>

@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Assert.h"
 #include "engine/core/Destroy.h"
+#include "engine/core/FieldJson.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {

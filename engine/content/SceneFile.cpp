@@ -6,6 +6,7 @@
 #include "engine/content/TreeBuilder.h"
 #include "engine/core/Application.h"
 #include "engine/core/Destroy.h"
+#include "engine/core/FieldJson.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Log.h"

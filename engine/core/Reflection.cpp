@@ -2,6 +2,7 @@
 
 #include "engine/core/Assert.h"
 #include "engine/core/Component.h"
+#include "engine/core/FieldJson.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
@@ -46,6 +47,16 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base())
         if (t == &other) return true;
     return false;
+}
+
+void FieldInfo::Read(Object& dst, const nlohmann::json& value, FieldReader& reader) const {
+    codec->Read(value, Address(dst), reader);
+}
+
+nlohmann::json FieldInfo::Write(const Object& src, FieldWriter& writer) const {
+    nlohmann::json out;
+    codec->Write(Address(src), writer, out);
+    return out;
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) {
@@ -225,7 +236,181 @@ nlohmann::json WriteOwnedObject(const Object& source, std::type_index base, Fiel
     return out;
 }
 
+void EnumCodec::Read(const nlohmann::json& v, void* field, FieldReader& r) const {
+    if (!v.is_string()) {
+        r.Error("expected an enum name, found " + Describe(v));
+        return;
+    }
+    const auto& name = v.get_ref<const std::string&>();
+    std::string known;
+    for (const EnumName& entry : names_) {
+        if (name == entry.text) {
+            set_(field, entry.value);
+            return;
+        }
+        known += (known.empty() ? "" : ", ") + std::string(entry.text);
+    }
+    r.Error("unknown value \"" + name + "\" (expected one of " + known + ")");
+}
+
+void EnumCodec::Write(const void* field, FieldWriter&, nlohmann::json& out) const {
+    const long long value = get_(field);
+    for (const EnumName& entry : names_)
+        if (entry.value == value) {
+            out = entry.text;
+            return;
+        }
+    out = value;
+}
+
+void ListCodec::Read(const nlohmann::json& v, void* field, FieldReader& r) const {
+    if (!v.is_array()) {
+        r.Error("expected a list, found " + Describe(v));
+        return;
+    }
+    ops_.reset(field, v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        r.Push(IndexSegment(i));
+        item_.Read(v[i], ops_.item(field, i), r);
+        r.Pop();
+    }
+}
+
+void ListCodec::Write(const void* field, FieldWriter& w, nlohmann::json& out) const {
+    out = nlohmann::json::array();
+    const std::size_t count = ops_.size(field);
+    for (std::size_t i = 0; i < count; ++i) {
+        nlohmann::json item;
+        item_.Write(ops_.constItem(field, i), w, item);
+        out.push_back(std::move(item));
+    }
+}
+
+void ReferenceCodec::Read(const nlohmann::json& v, void* field, FieldReader& r) const {
+    if (v.is_null()) {
+        assign_(field, nullptr);
+        return;
+    }
+    Object* target = r.ResolveReference(v);
+    if (!target) return;
+    if (!assign_(field, target)) r.Error("reference " + v.dump() + " names an object of the wrong kind");
+}
+
+void ReferenceCodec::Write(const void* field, FieldWriter& w, nlohmann::json& out) const {
+    out = w.WriteReference(get_(field));
+}
+
+void OwnedObjectCodec::Read(const nlohmann::json& v, void* field, FieldReader& r) const {
+    if (v.is_null()) {
+        clear_(field);
+        return;
+    }
+    adopt_(field, ReadOwnedObject(v, base_, r));
+}
+
+void OwnedObjectCodec::Write(const void* field, FieldWriter& w, nlohmann::json& out) const {
+    const Object* owned = get_(field);
+    out = owned ? WriteOwnedObject(*owned, base_, w) : nlohmann::json();
+}
+
 } // namespace detail
+
+void FieldTraits<bool>::Read(const nlohmann::json& v, bool& d, FieldReader& r) {
+    if (v.is_boolean())
+        d = v.get<bool>();
+    else
+        r.Error("expected a bool, found " + detail::Describe(v));
+}
+nlohmann::json FieldTraits<bool>::Write(const bool& s, FieldWriter&) {
+    return s;
+}
+const FieldCodec& FieldTraits<bool>::Codec() {
+    return detail::CodecOf<bool>();
+}
+
+template <class T>
+void FieldTraits<T, std::enable_if_t<detail::IsNumberField<T>>>::Read(const nlohmann::json& v, T& d,
+                                                                      FieldReader& r) {
+    double x;
+    if (!detail::ReadNumber(v, x, r, std::is_integral_v<T> ? "an int" : "a number")) return;
+    // Checked before the cast: converting an out-of-range double is undefined behaviour.
+    const double lowest = static_cast<double>(std::numeric_limits<T>::lowest());
+    const double highest = static_cast<double>(std::numeric_limits<T>::max());
+    // highest + 1 is exact for every integer width (a power of two), unlike highest itself.
+    const bool outOfRange =
+        std::is_integral_v<T> ? (x < lowest || x >= highest + 1.0) : (x < lowest || x > highest);
+    if (outOfRange) {
+        r.Error("number " + v.dump() + " is out of range for " + KindName());
+        return;
+    }
+    if (std::is_integral_v<T> && x != std::trunc(x)) {
+        r.Error("expected an int, found " + v.dump());
+        return;
+    }
+    d = static_cast<T>(x);
+}
+template <class T>
+nlohmann::json FieldTraits<T, std::enable_if_t<detail::IsNumberField<T>>>::Write(const T& s, FieldWriter&) {
+    return s;
+}
+template <class T> const FieldCodec& FieldTraits<T, std::enable_if_t<detail::IsNumberField<T>>>::Codec() {
+    return detail::CodecOf<T>();
+}
+// Every number type of a field, so that registration files need none of the above.
+template struct FieldTraits<char>;
+template struct FieldTraits<signed char>;
+template struct FieldTraits<unsigned char>;
+template struct FieldTraits<short>;
+template struct FieldTraits<unsigned short>;
+template struct FieldTraits<int>;
+template struct FieldTraits<unsigned>;
+template struct FieldTraits<long>;
+template struct FieldTraits<unsigned long>;
+template struct FieldTraits<long long>;
+template struct FieldTraits<unsigned long long>;
+template struct FieldTraits<float>;
+template struct FieldTraits<double>;
+template struct FieldTraits<long double>;
+
+void FieldTraits<std::string>::Read(const nlohmann::json& v, std::string& d, FieldReader& r) {
+    if (v.is_string())
+        d = v.get<std::string>();
+    else
+        r.Error("expected a string, found " + detail::Describe(v));
+}
+nlohmann::json FieldTraits<std::string>::Write(const std::string& s, FieldWriter&) {
+    return s;
+}
+const FieldCodec& FieldTraits<std::string>::Codec() {
+    return detail::CodecOf<std::string>();
+}
+
+void FieldTraits<Vector3>::Read(const nlohmann::json& v, Vector3& d, FieldReader& r) {
+    detail::ReadFloats(v, &d.x, 3, r, "a 3-vector [x, y, z]");
+}
+nlohmann::json FieldTraits<Vector3>::Write(const Vector3& s, FieldWriter&) {
+    return {s.x, s.y, s.z};
+}
+const FieldCodec& FieldTraits<Vector3>::Codec() {
+    return detail::CodecOf<Vector3>();
+}
+
+void FieldTraits<Vector2>::Read(const nlohmann::json& v, Vector2& d, FieldReader& r) {
+    detail::ReadFloats(v, &d.x, 2, r, "a 2-vector [x, y]");
+}
+nlohmann::json FieldTraits<Vector2>::Write(const Vector2& s, FieldWriter&) {
+    return {s.x, s.y};
+}
+const FieldCodec& FieldTraits<Vector2>::Codec() {
+    return detail::CodecOf<Vector2>();
+}
+
+nlohmann::json FieldTraits<Color>::Write(const Color& s, FieldWriter&) {
+    return {s.r, s.g, s.b, s.a};
+}
+const FieldCodec& FieldTraits<Color>::Codec() {
+    return detail::CodecOf<Color>();
+}
 
 void FieldTraits<Color>::Read(const nlohmann::json& v, Color& d, FieldReader& r) {
     if (v.is_string()) {

@@ -1,24 +1,21 @@
 #pragma once
 
-// The content side of the type registry: registering types and their designer fields, and the
-// field kinds read from and written to JSON. Every .cpp that uses ENGINE_REGISTER_TYPE or
-// TypeBuilder::Field includes this file; headers include "engine/core/TypeInfo.h" instead.
+// The registration side of the type registry: registering types and their designer fields, and the
+// field kinds. Every .cpp that uses ENGINE_REGISTER_TYPE or TypeBuilder::Field includes this file;
+// headers include "engine/core/TypeInfo.h" instead. Neither needs the JSON library: the field kinds
+// read and write JSON through codecs compiled on the content side ("engine/core/FieldJson.h").
 #define ENGINE_REFLECTION_INCLUDED
 #include "engine/core/TypeInfo.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include <cmath>
-#include <functional>
-#include <initializer_list>
-#include <limits>
+#include <cstddef>
 #include <memory>
 #include <string>
-#include <string_view>
+#include <type_traits>
 #include <typeindex>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,11 +45,11 @@ template <class C, class M> struct MemberField final : FieldInfo {
     void Copy(const Object& src, Object& dst, const CloneMap& map) const override {
         FieldTraits<M>::Copy(static_cast<const C&>(src).*member, static_cast<C&>(dst).*member, map);
     }
-    void Read(Object& dst, const nlohmann::json& value, FieldReader& reader) const override {
-        FieldTraits<M>::Read(value, static_cast<C&>(dst).*member, reader);
-    }
-    nlohmann::json Write(const Object& src, FieldWriter& writer) const override {
-        return FieldTraits<M>::Write(static_cast<const C&>(src).*member, writer);
+
+private:
+    void* Address(Object& target) const override { return &(static_cast<C&>(target).*member); }
+    const void* Address(const Object& target) const override {
+        return &(static_cast<const C&>(target).*member);
     }
 };
 
@@ -60,6 +57,7 @@ template <class C> template <class M> TypeBuilder<C>& TypeBuilder<C>::Field(std:
     auto field = std::make_unique<MemberField<C, M>>();
     field->name = std::move(name);
     field->kind = FieldTraits<M>::KindName();
+    field->codec = &FieldTraits<M>::Codec();
     field->member = member;
     info_.fields.push_back(std::move(field));
     return *this;
@@ -77,97 +75,124 @@ template <class C> bool RegisterType(std::string name, void (*describe)(TypeBuil
 }
 
 // ---- Field kinds ----------------------------------------------------------------------------
+// Kinds of one C++ type declare Read, Write and Codec here and define them in Reflection.cpp. Kinds
+// that are templates (enums, lists, references, owned objects) hand a type-erased codec the few
+// typed operations it needs, so that none of their JSON code is instantiated per field type.
 
 namespace detail {
-/// "[i]", the JSON path segment of a list item.
-std::string IndexSegment(std::size_t index);
-bool ReadNumber(const nlohmann::json& v, double& out, FieldReader& reader, const char* kind);
-void ReadFloats(const nlohmann::json& v, float* out, int count, FieldReader& reader, const char* kind);
-/// A JSON value as error messages show it: scalars as written (long texts cut), "a list", "an object".
-std::string Describe(const nlohmann::json& v);
-
-/// Reads the keys of the JSON object `value` into the registered fields of `target` (of registered
-/// type `type`); a key that names no field is an error. Keys in `reserved` belong to the caller.
-void ReadFields(Object& target, const TypeInfo& type, const nlohmann::json& value, FieldReader& reader,
-                std::initializer_list<std::string_view> reserved = {});
-/// Every registered field of `source` as a JSON object.
-nlohmann::json WriteFields(const Object& source, const TypeInfo& type, FieldWriter& writer);
-/// Makes an owned value object from `value`: a JSON object of fields, with an optional "$type" naming
-/// a registered type derived from `base`. Null with an error when it cannot be made.
-std::unique_ptr<Object> ReadOwnedObject(const nlohmann::json& value, std::type_index base,
-                                        FieldReader& reader);
 /// A deep copy of an owned value object through its registered type; null when it is not registered.
 std::unique_ptr<Object> CloneOwnedObject(const Object& source, const CloneMap& map);
-/// The fields of an owned value object, with "$type" when its type is not `base` itself.
-nlohmann::json WriteOwnedObject(const Object& source, std::type_index base, FieldWriter& writer);
+
+/// An enum's names as the codec sees them: each value widened to long long.
+struct EnumName {
+    long long value;
+    const char* text;
+};
+
+class EnumCodec final : public FieldCodec {
+public:
+    EnumCodec(std::vector<EnumName> names, long long (*get)(const void*), void (*set)(void*, long long))
+        : names_(std::move(names)), get_(get), set_(set) {}
+    void Read(const nlohmann::json& value, void* field, FieldReader& reader) const override;
+    void Write(const void* field, FieldWriter& writer, nlohmann::json& out) const override;
+
+private:
+    std::vector<EnumName> names_;
+    long long (*get_)(const void*);
+    void (*set_)(void*, long long);
+};
+
+/// What a list codec does to a std::vector of one item type.
+struct ListOps {
+    std::size_t (*size)(const void* list);
+    /// Clears the list and fills it with `count` default items.
+    void (*reset)(void* list, std::size_t count);
+    void* (*item)(void* list, std::size_t index);
+    const void* (*constItem)(const void* list, std::size_t index);
+};
+
+class ListCodec final : public FieldCodec {
+public:
+    ListCodec(const FieldCodec& item, ListOps ops) : item_(item), ops_(ops) {}
+    void Read(const nlohmann::json& value, void* field, FieldReader& reader) const override;
+    void Write(const void* field, FieldWriter& writer, nlohmann::json& out) const override;
+
+private:
+    const FieldCodec& item_;
+    ListOps ops_;
+};
+
+class ReferenceCodec final : public FieldCodec {
+public:
+    /// `assign` sets the reference and returns true when `target` (or null) is of its kind.
+    ReferenceCodec(const Object* (*get)(const void*), bool (*assign)(void*, Object*))
+        : get_(get), assign_(assign) {}
+    void Read(const nlohmann::json& value, void* field, FieldReader& reader) const override;
+    void Write(const void* field, FieldWriter& writer, nlohmann::json& out) const override;
+
+private:
+    const Object* (*get_)(const void*);
+    bool (*assign_)(void*, Object*);
+};
+
+class OwnedObjectCodec final : public FieldCodec {
+public:
+    /// `adopt` takes `made` when it is of the field's type and leaves the field as it was otherwise.
+    OwnedObjectCodec(std::type_index base, const Object* (*get)(const void*),
+                     void (*adopt)(void*, std::unique_ptr<Object> made), void (*clear)(void*))
+        : base_(base), get_(get), adopt_(adopt), clear_(clear) {}
+    void Read(const nlohmann::json& value, void* field, FieldReader& reader) const override;
+    void Write(const void* field, FieldWriter& writer, nlohmann::json& out) const override;
+
+private:
+    std::type_index base_;
+    const Object* (*get_)(const void*);
+    void (*adopt_)(void*, std::unique_ptr<Object>);
+    void (*clear_)(void*);
+};
+
+template <class T> constexpr bool IsNumberField = std::is_arithmetic_v<T> && !std::is_same_v<T, bool>;
 } // namespace detail
 
 template <> struct FieldTraits<bool> {
     static std::string KindName() { return "bool"; }
     static void Copy(const bool& s, bool& d, const CloneMap&) { d = s; }
-    static void Read(const nlohmann::json& v, bool& d, FieldReader& r) {
-        if (v.is_boolean())
-            d = v.get<bool>();
-        else
-            r.Error("expected a bool, found " + detail::Describe(v));
-    }
-    static nlohmann::json Write(const bool& s, FieldWriter&) { return s; }
+    static void Read(const nlohmann::json& v, bool& d, FieldReader& r);
+    static nlohmann::json Write(const bool& s, FieldWriter&);
+    static const FieldCodec& Codec();
 };
 
-template <class T>
-struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
+/// Every arithmetic type but bool; instantiated for all of them in Reflection.cpp.
+template <class T> struct FieldTraits<T, std::enable_if_t<detail::IsNumberField<T>>> {
     static std::string KindName() { return std::is_integral_v<T> ? "int" : "float"; }
     static void Copy(const T& s, T& d, const CloneMap&) { d = s; }
-    static void Read(const nlohmann::json& v, T& d, FieldReader& r) {
-        double x;
-        if (!detail::ReadNumber(v, x, r, std::is_integral_v<T> ? "an int" : "a number")) return;
-        // Checked before the cast: converting an out-of-range double is undefined behaviour.
-        const double lowest = static_cast<double>(std::numeric_limits<T>::lowest());
-        const double highest = static_cast<double>(std::numeric_limits<T>::max());
-        // highest + 1 is exact for every integer width (a power of two), unlike highest itself.
-        const bool outOfRange =
-            std::is_integral_v<T> ? (x < lowest || x >= highest + 1.0) : (x < lowest || x > highest);
-        if (outOfRange) {
-            r.Error("number " + v.dump() + " is out of range for " + KindName());
-            return;
-        }
-        if (std::is_integral_v<T> && x != std::trunc(x)) {
-            r.Error("expected an int, found " + v.dump());
-            return;
-        }
-        d = static_cast<T>(x);
-    }
-    static nlohmann::json Write(const T& s, FieldWriter&) { return s; }
+    static void Read(const nlohmann::json& v, T& d, FieldReader& r);
+    static nlohmann::json Write(const T& s, FieldWriter&);
+    static const FieldCodec& Codec();
 };
 
 template <> struct FieldTraits<std::string> {
     static std::string KindName() { return "string"; }
     static void Copy(const std::string& s, std::string& d, const CloneMap&) { d = s; }
-    static void Read(const nlohmann::json& v, std::string& d, FieldReader& r) {
-        if (v.is_string())
-            d = v.get<std::string>();
-        else
-            r.Error("expected a string, found " + detail::Describe(v));
-    }
-    static nlohmann::json Write(const std::string& s, FieldWriter&) { return s; }
+    static void Read(const nlohmann::json& v, std::string& d, FieldReader& r);
+    static nlohmann::json Write(const std::string& s, FieldWriter&);
+    static const FieldCodec& Codec();
 };
 
 template <> struct FieldTraits<Vector3> {
     static std::string KindName() { return "vector3"; }
     static void Copy(const Vector3& s, Vector3& d, const CloneMap&) { d = s; }
-    static void Read(const nlohmann::json& v, Vector3& d, FieldReader& r) {
-        detail::ReadFloats(v, &d.x, 3, r, "a 3-vector [x, y, z]");
-    }
-    static nlohmann::json Write(const Vector3& s, FieldWriter&) { return {s.x, s.y, s.z}; }
+    static void Read(const nlohmann::json& v, Vector3& d, FieldReader& r);
+    static nlohmann::json Write(const Vector3& s, FieldWriter&);
+    static const FieldCodec& Codec();
 };
 
 template <> struct FieldTraits<Vector2> {
     static std::string KindName() { return "vector2"; }
     static void Copy(const Vector2& s, Vector2& d, const CloneMap&) { d = s; }
-    static void Read(const nlohmann::json& v, Vector2& d, FieldReader& r) {
-        detail::ReadFloats(v, &d.x, 2, r, "a 2-vector [x, y]");
-    }
-    static nlohmann::json Write(const Vector2& s, FieldWriter&) { return {s.x, s.y}; }
+    static void Read(const nlohmann::json& v, Vector2& d, FieldReader& r);
+    static nlohmann::json Write(const Vector2& s, FieldWriter&);
+    static const FieldCodec& Codec();
 };
 
 /// Colours are [r, g, b, a] in 0..1, [r, g, b], or "#RRGGBB" / "#RRGGBBAA".
@@ -175,32 +200,31 @@ template <> struct FieldTraits<Color> {
     static std::string KindName() { return "colour"; }
     static void Copy(const Color& s, Color& d, const CloneMap&) { d = s; }
     static void Read(const nlohmann::json& v, Color& d, FieldReader& r);
-    static nlohmann::json Write(const Color& s, FieldWriter&) { return {s.r, s.g, s.b, s.a}; }
+    static nlohmann::json Write(const Color& s, FieldWriter&);
+    static const FieldCodec& Codec();
 };
 
+/// An enum by the name EnumNames gives its value.
 template <class E> struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
     static std::string KindName() { return "enum"; }
     static void Copy(const E& s, E& d, const CloneMap&) { d = s; }
-    static void Read(const nlohmann::json& v, E& d, FieldReader& r) {
-        if (!v.is_string()) {
-            r.Error("expected an enum name, found " + detail::Describe(v));
-            return;
-        }
-        const auto name = v.get<std::string>();
-        std::string known;
-        for (const auto& [value, text] : EnumNames<E>::values) {
-            if (name == text) {
-                d = value;
-                return;
-            }
-            known += (known.empty() ? "" : ", ") + std::string(text);
-        }
-        r.Error("unknown value \"" + name + "\" (expected one of " + known + ")");
+    static const FieldCodec& Codec() {
+        static const detail::EnumCodec codec(
+            Names(), [](const void* f) { return static_cast<long long>(*static_cast<const E*>(f)); },
+            [](void* f, long long value) { *static_cast<E*>(f) = static_cast<E>(value); });
+        return codec;
     }
-    static nlohmann::json Write(const E& s, FieldWriter&) {
+    static void Read(const nlohmann::json& v, E& d, FieldReader& r) {
+        detail::ReadThrough<FieldTraits>(v, d, r);
+    }
+    static JsonOf<E> Write(const E& s, FieldWriter& w) { return detail::WriteThrough<FieldTraits>(s, w); }
+
+private:
+    static std::vector<detail::EnumName> Names() {
+        std::vector<detail::EnumName> names;
         for (const auto& [value, text] : EnumNames<E>::values)
-            if (value == s) return text;
-        return static_cast<long long>(s);
+            names.push_back({static_cast<long long>(value), text});
+        return names;
     }
 };
 
@@ -211,24 +235,28 @@ template <class T> struct FieldTraits<std::vector<T>> {
         for (std::size_t i = 0; i < s.size(); ++i)
             FieldTraits<T>::Copy(s[i], d[i], map);
     }
-    static void Read(const nlohmann::json& v, std::vector<T>& d, FieldReader& r) {
-        if (!v.is_array()) {
-            r.Error("expected a list, found " + detail::Describe(v));
-            return;
-        }
-        d.clear();
-        d.resize(v.size());
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            r.Push(detail::IndexSegment(i));
-            FieldTraits<T>::Read(v[i], d[i], r);
-            r.Pop();
-        }
+    static const FieldCodec& Codec() {
+        static const detail::ListCodec codec(
+            FieldTraits<T>::Codec(),
+            {[](const void* list) { return static_cast<const std::vector<T>*>(list)->size(); },
+             [](void* list, std::size_t count) {
+                 auto& items = *static_cast<std::vector<T>*>(list);
+                 items.clear();
+                 items.resize(count);
+             },
+             [](void* list, std::size_t index) -> void* {
+                 return &(*static_cast<std::vector<T>*>(list))[index];
+             },
+             [](const void* list, std::size_t index) -> const void* {
+                 return &(*static_cast<const std::vector<T>*>(list))[index];
+             }});
+        return codec;
     }
-    static nlohmann::json Write(const std::vector<T>& s, FieldWriter& w) {
-        nlohmann::json out = nlohmann::json::array();
-        for (const auto& item : s)
-            out.push_back(FieldTraits<T>::Write(item, w));
-        return out;
+    static void Read(const nlohmann::json& v, std::vector<T>& d, FieldReader& r) {
+        detail::ReadThrough<FieldTraits>(v, d, r);
+    }
+    static JsonOf<T> Write(const std::vector<T>& s, FieldWriter& w) {
+        return detail::WriteThrough<FieldTraits>(s, w);
     }
 };
 
@@ -240,21 +268,23 @@ template <class T> struct FieldTraits<Ref<T>> {
         auto it = map.find(target);
         d = it == map.end() ? Ref<T>(const_cast<T*>(target)) : Ref<T>(dynamic_cast<T*>(it->second));
     }
-    static void Read(const nlohmann::json& v, Ref<T>& d, FieldReader& r) {
-        if (v.is_null()) {
-            d = nullptr;
-            return;
-        }
-        Object* target = r.ResolveReference(v);
-        if (!target) return;
-        T* typed = dynamic_cast<T*>(target);
-        if (!typed) {
-            r.Error("reference " + v.dump() + " names an object of the wrong kind");
-            return;
-        }
-        d = typed;
+    static const FieldCodec& Codec() {
+        static const detail::ReferenceCodec codec(
+            [](const void* f) -> const Object* { return static_cast<const Ref<T>*>(f)->get(); },
+            [](void* f, Object* target) {
+                T* typed = dynamic_cast<T*>(target);
+                if (target && !typed) return false;
+                *static_cast<Ref<T>*>(f) = typed;
+                return true;
+            });
+        return codec;
     }
-    static nlohmann::json Write(const Ref<T>& s, FieldWriter& w) { return w.WriteReference(s.get()); }
+    static void Read(const nlohmann::json& v, Ref<T>& d, FieldReader& r) {
+        detail::ReadThrough<FieldTraits>(v, d, r);
+    }
+    static JsonOf<T> Write(const Ref<T>& s, FieldWriter& w) {
+        return detail::WriteThrough<FieldTraits>(s, w);
+    }
 };
 
 /// Value objects owned by the field (records inside a data asset, e.g. a list of CharacterData):
@@ -267,19 +297,24 @@ template <class T> struct FieldTraits<std::unique_ptr<T>, std::enable_if_t<std::
         d.reset(dynamic_cast<T*>(copy.get()));
         if (d) copy.release();
     }
-    static void Read(const nlohmann::json& v, std::unique_ptr<T>& d, FieldReader& r) {
-        if (v.is_null()) {
-            d.reset();
-            return;
-        }
-        std::unique_ptr<Object> made = detail::ReadOwnedObject(v, typeid(T), r);
-        if (auto* typed = dynamic_cast<T*>(made.get())) {
-            made.release();
-            d.reset(typed);
-        }
+    static const FieldCodec& Codec() {
+        static const detail::OwnedObjectCodec codec(
+            typeid(T),
+            [](const void* f) -> const Object* { return static_cast<const std::unique_ptr<T>*>(f)->get(); },
+            [](void* f, std::unique_ptr<Object> made) {
+                if (auto* typed = dynamic_cast<T*>(made.get())) {
+                    made.release();
+                    static_cast<std::unique_ptr<T>*>(f)->reset(typed);
+                }
+            },
+            [](void* f) { static_cast<std::unique_ptr<T>*>(f)->reset(); });
+        return codec;
     }
-    static nlohmann::json Write(const std::unique_ptr<T>& s, FieldWriter& w) {
-        return s ? detail::WriteOwnedObject(*s, typeid(T), w) : nlohmann::json();
+    static void Read(const nlohmann::json& v, std::unique_ptr<T>& d, FieldReader& r) {
+        detail::ReadThrough<FieldTraits>(v, d, r);
+    }
+    static JsonOf<T> Write(const std::unique_ptr<T>& s, FieldWriter& w) {
+        return detail::WriteThrough<FieldTraits>(s, w);
     }
 };
 

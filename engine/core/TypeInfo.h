@@ -49,8 +49,8 @@ public:
 };
 
 /// How one C++ type of designer field is copied, read and written. Specialise it for new
-/// field kinds next to the type (asset references), declaring Read and Write there and defining
-/// them in the type's .cpp, so that the header stays free of the JSON library.
+/// field kinds next to the type (asset references), declaring Read, Write and Codec there and
+/// defining them in the type's .cpp, so that the header stays free of the JSON library.
 template <class T, class Enable = void> struct FieldTraits;
 
 namespace detail {
@@ -60,14 +60,44 @@ template <class T> struct JsonFor { using type = nlohmann::json; };
 /// dependent, it needs the JSON library only where the traits are used, in the content-side .cpp.
 template <class T> using JsonOf = typename detail::JsonFor<T>::type;
 
+/// Reads and writes one kind of field through an untyped pointer to it. A registered field keeps its
+/// kind's codec, so registering needs no JSON code: the codecs are compiled once, on the content side.
+class FieldCodec {
+public:
+    virtual void Read(const nlohmann::json& value, void* field, FieldReader& reader) const = 0;
+    /// Into `out` rather than returned: the callers in registration files see only json_fwd.hpp.
+    virtual void Write(const void* field, FieldWriter& writer, nlohmann::json& out) const = 0;
+
+protected:
+    ~FieldCodec() = default;
+};
+
+namespace detail {
+/// Read and Write of a template kind, through its codec: usable where the JSON library is included.
+template <class Traits, class T> void ReadThrough(const nlohmann::json& v, T& d, FieldReader& r) {
+    Traits::Codec().Read(v, &d, r);
+}
+template <class Traits, class T> JsonOf<T> WriteThrough(const T& s, FieldWriter& w) {
+    JsonOf<T> out;
+    Traits::Codec().Write(&s, w, out);
+    return out;
+}
+} // namespace detail
+
 /// One registered designer field of a type.
 struct FieldInfo {
     std::string name;
     std::string kind; // for messages: "float", "list of string", "reference to Rigidbody"
+    const FieldCodec* codec = nullptr;
     virtual ~FieldInfo() = default;
     virtual void Copy(const Object& src, Object& dst, const CloneMap& map) const = 0;
-    virtual void Read(Object& dst, const nlohmann::json& value, FieldReader& reader) const = 0;
-    virtual nlohmann::json Write(const Object& src, FieldWriter& writer) const = 0;
+    void Read(Object& dst, const nlohmann::json& value, FieldReader& reader) const;
+    nlohmann::json Write(const Object& src, FieldWriter& writer) const;
+
+private:
+    /// The field inside `target`, as the codec reads and writes it.
+    virtual void* Address(Object& target) const = 0;
+    virtual const void* Address(const Object& target) const = 0;
 };
 
 /// A registered type: its name in content files, how to make one, and its designer fields

@@ -1,7 +1,7 @@
 #include "engine/physics/LayerMask.h"
 
 #include "engine/core/Log.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/FieldJson.h"
 #include "engine/physics/PhysicsSettings.h"
 
 #include <fmt/format.h>
@@ -69,6 +69,10 @@ nlohmann::json FieldTraits<LayerMask>::Write(const LayerMask& s, FieldWriter&) {
             out.push_back(name);
     }
     return out;
+}
+
+const FieldCodec& FieldTraits<LayerMask>::Codec() {
+    return detail::CodecOf<LayerMask>();
 }
 
 } // namespace engine

@@ -34,6 +34,7 @@ template <> struct FieldTraits<LayerMask> {
     static void Copy(const LayerMask& s, LayerMask& d, const CloneMap&) { d = s; }
     static void Read(const nlohmann::json& v, LayerMask& d, FieldReader& r);
     static nlohmann::json Write(const LayerMask& s, FieldWriter&);
+    static const FieldCodec& Codec();
 };
 
 } // namespace engine

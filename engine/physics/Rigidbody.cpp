@@ -1,5 +1,6 @@
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/core/FieldJson.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"
@@ -341,6 +342,10 @@ nlohmann::json FieldTraits<RigidbodyConstraints>::Write(const RigidbodyConstrain
             bits &= ~static_cast<int>(value);
         }
     return out;
+}
+
+const FieldCodec& FieldTraits<RigidbodyConstraints>::Codec() {
+    return detail::CodecOf<RigidbodyConstraints>();
 }
 
 } // namespace engine

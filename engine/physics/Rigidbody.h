@@ -128,6 +128,7 @@ template <> struct FieldTraits<RigidbodyConstraints> {
     static void Copy(const RigidbodyConstraints& s, RigidbodyConstraints& d, const CloneMap&) { d = s; }
     static void Read(const nlohmann::json& v, RigidbodyConstraints& d, FieldReader& r);
     static nlohmann::json Write(const RigidbodyConstraints& s, FieldWriter&);
+    static const FieldCodec& Codec();
 };
 
 } // namespace engine

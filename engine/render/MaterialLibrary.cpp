@@ -3,7 +3,7 @@
 #include "engine/content/ContentPath.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Reflection.h"
+#include "engine/core/FieldJson.h"
 
 #include <filesystem>
 #include <fstream>
@@ -168,6 +168,10 @@ nlohmann::json FieldTraits<MaterialHandle>::Write(const MaterialHandle& s, Field
     for (const auto& [path, material] : lib.materials)
         if (material == s) return path;
     return nullptr;
+}
+
+const FieldCodec& FieldTraits<MaterialHandle>::Codec() {
+    return detail::CodecOf<MaterialHandle>();
 }
 
 } // namespace engine

@@ -32,6 +32,7 @@ template <> struct FieldTraits<MaterialHandle> {
     static void Copy(const MaterialHandle& s, MaterialHandle& d, const CloneMap&) { d = s; }
     static void Read(const nlohmann::json& v, MaterialHandle& d, FieldReader& r);
     static nlohmann::json Write(const MaterialHandle& s, FieldWriter&);
+    static const FieldCodec& Codec();
 };
 
 } // namespace engine

@@ -3,7 +3,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Bounds.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -45,8 +45,8 @@ public:
     std::vector<MeshPiece> pieces;
 
     /// What made it: the primitive's description for content ("box", {"primitive": ...}), or null
-    /// for meshes built in code.
-    nlohmann::json description;
+    /// for meshes built in code. Behind a pointer so that the mesh's users need no JSON library.
+    std::shared_ptr<const nlohmann::json> description;
 
     int subMeshCount() const { return subMeshes.empty() ? 1 : static_cast<int>(subMeshes.size()); }
     SubMesh GetSubMesh(int index) const;

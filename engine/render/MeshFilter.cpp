@@ -1,5 +1,6 @@
 #include "engine/render/MeshFilter.h"
 
+#include "engine/core/FieldJson.h"
 #include "engine/core/Reflection.h"
 #include "engine/render/Primitives.h"
 
@@ -19,7 +20,11 @@ void FieldTraits<MeshHandle>::Read(const nlohmann::json& v, MeshHandle& d, Field
 }
 
 nlohmann::json FieldTraits<MeshHandle>::Write(const MeshHandle& s, FieldWriter&) {
-    return s ? s->description : nlohmann::json();
+    return s && s->description ? *s->description : nlohmann::json();
+}
+
+const FieldCodec& FieldTraits<MeshHandle>::Codec() {
+    return detail::CodecOf<MeshHandle>();
 }
 
 ENGINE_REGISTER_TYPE(MeshFilter, "MeshFilter") {

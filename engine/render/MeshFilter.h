@@ -20,6 +20,7 @@ template <> struct FieldTraits<MeshHandle> {
     static void Copy(const MeshHandle& s, MeshHandle& d, const CloneMap&) { d = s; }
     static void Read(const nlohmann::json& v, MeshHandle& d, FieldReader& r);
     static nlohmann::json Write(const MeshHandle& s, FieldWriter&);
+    static const FieldCodec& Codec();
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/FieldJson.h"
 #include "engine/core/Reflection.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderWorld.h"
@@ -244,6 +245,10 @@ nlohmann::json FieldTraits<MinMax>::Write(const MinMax& s, FieldWriter&) {
     return {s.min, s.max};
 }
 
+const FieldCodec& FieldTraits<MinMax>::Codec() {
+    return detail::CodecOf<MinMax>();
+}
+
 void FieldTraits<ParticleBurst>::Read(const nlohmann::json& v, ParticleBurst& d, FieldReader& r) {
     if (!v.is_object()) {
         r.Error("expected a burst {\"time\": seconds, \"count\": n}, found " + detail::Describe(v));
@@ -264,6 +269,10 @@ void FieldTraits<ParticleBurst>::Read(const nlohmann::json& v, ParticleBurst& d,
 
 nlohmann::json FieldTraits<ParticleBurst>::Write(const ParticleBurst& s, FieldWriter&) {
     return {{"time", s.time}, {"count", s.count}};
+}
+
+const FieldCodec& FieldTraits<ParticleBurst>::Codec() {
+    return detail::CodecOf<ParticleBurst>();
 }
 
 ENGINE_REGISTER_TYPE(ParticleSystem, "ParticleSystem") {

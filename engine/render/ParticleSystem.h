@@ -137,6 +137,7 @@ template <> struct FieldTraits<MinMax> {
     static void Copy(const MinMax& s, MinMax& d, const CloneMap&) { d = s; }
     static void Read(const nlohmann::json& v, MinMax& d, FieldReader& r);
     static nlohmann::json Write(const MinMax& s, FieldWriter&);
+    static const FieldCodec& Codec();
 };
 
 template <> struct FieldTraits<ParticleBurst> {
@@ -144,6 +145,7 @@ template <> struct FieldTraits<ParticleBurst> {
     static void Copy(const ParticleBurst& s, ParticleBurst& d, const CloneMap&) { d = s; }
     static void Read(const nlohmann::json& v, ParticleBurst& d, FieldReader& r);
     static nlohmann::json Write(const ParticleBurst& s, FieldWriter&);
+    static const FieldCodec& Codec();
 };
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #include "engine/render/Primitives.h"
 
-#include "engine/core/Reflection.h"
+#include "engine/core/FieldJson.h"
 
 #include <algorithm>
 #include <cmath>
@@ -399,7 +399,7 @@ std::shared_ptr<Mesh> BuildPrimitive(const PrimitiveDesc& desc) {
                          desc.segments > 0 ? std::clamp(desc.segments, 1, 512) : DefaultSegments(desc));
         break;
     }
-    mesh->description = MeshLibrary::ToJson(desc);
+    mesh->description = std::make_shared<const nlohmann::json>(MeshLibrary::ToJson(desc));
     mesh->MarkChanged();
     return mesh;
 }

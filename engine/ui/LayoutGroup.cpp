@@ -1,5 +1,6 @@
 #include "engine/ui/LayoutGroup.h"
 
+#include "engine/core/FieldJson.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflection.h"
 #include "engine/ui/LayoutUtility.h"
@@ -34,6 +35,7 @@ template <> struct engine::FieldTraits<engine::RectOffset> {
     static nlohmann::json Write(const RectOffset& s, FieldWriter&) {
         return {{"left", s.left}, {"right", s.right}, {"top", s.top}, {"bottom", s.bottom}};
     }
+    static const FieldCodec& Codec() { return detail::CodecOf<RectOffset>(); }
 };
 
 ENGINE_ENUM_NAMES(engine::GridLayoutGroup::Constraint,

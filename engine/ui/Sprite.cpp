@@ -2,6 +2,7 @@
 
 #include "engine/content/ContentPath.h"
 #include "engine/core/Application.h"
+#include "engine/core/FieldJson.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -178,6 +179,10 @@ void FieldTraits<Sprite>::Read(const nlohmann::json& v, Sprite& d, FieldReader& 
 nlohmann::json FieldTraits<Sprite>::Write(const Sprite& s, FieldWriter&) {
     if (!s) return nullptr;
     return s.path();
+}
+
+const FieldCodec& FieldTraits<Sprite>::Codec() {
+    return detail::CodecOf<Sprite>();
 }
 
 } // namespace engine

@@ -65,6 +65,7 @@ template <> struct FieldTraits<Sprite> {
     static void Copy(const Sprite& s, Sprite& d, const CloneMap&) { d = s; }
     static void Read(const nlohmann::json& v, Sprite& d, FieldReader& r);
     static nlohmann::json Write(const Sprite& s, FieldWriter&);
+    static const FieldCodec& Codec();
 };
 
 } // namespace engine

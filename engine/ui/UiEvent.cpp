@@ -1,6 +1,6 @@
 #include "engine/ui/UiEvent.h"
 
-#include "engine/core/Reflection.h"
+#include "engine/core/FieldJson.h"
 
 namespace engine::detail {
 
@@ -55,6 +55,14 @@ void CopyPersistentCalls(const std::vector<PersistentCall>& s, std::vector<Persi
         auto it = map.find(target);
         d.push_back({it == map.end() ? Ref<Object>(target) : Ref<Object>(it->second), call.method});
     }
+}
+
+void PersistentCallsCodec::Read(const nlohmann::json& v, void* field, FieldReader& r) const {
+    ReadPersistentCalls(v, *calls_(field), r);
+}
+
+void PersistentCallsCodec::Write(const void* field, FieldWriter& w, nlohmann::json& out) const {
+    out = WritePersistentCalls(*constCalls_(field), w);
 }
 
 } // namespace engine::detail

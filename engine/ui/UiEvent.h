@@ -68,6 +68,20 @@ void ReadPersistentCalls(const nlohmann::json& v, std::vector<PersistentCall>& c
 nlohmann::json WritePersistentCalls(const std::vector<PersistentCall>& calls, FieldWriter& w);
 void CopyPersistentCalls(const std::vector<PersistentCall>& s, std::vector<PersistentCall>& d,
                          const CloneMap& map);
+
+/// The codec of every UiEvent: its designer's calls, which `calls` finds in the field.
+class PersistentCallsCodec final : public FieldCodec {
+public:
+    PersistentCallsCodec(std::vector<PersistentCall>* (*calls)(void*),
+                         const std::vector<PersistentCall>* (*constCalls)(const void*))
+        : calls_(calls), constCalls_(constCalls) {}
+    void Read(const nlohmann::json& value, void* field, FieldReader& reader) const override;
+    void Write(const void* field, FieldWriter& writer, nlohmann::json& out) const override;
+
+private:
+    std::vector<PersistentCall>* (*calls_)(void*);
+    const std::vector<PersistentCall>* (*constCalls_)(const void*);
+};
 } // namespace detail
 
 /// Content writes an event as a list of calls: [{"target": <reference>, "method": "Play"}].
@@ -76,6 +90,12 @@ template <class... Args> struct FieldTraits<UiEvent<Args...>> {
     static std::string KindName() { return "event"; }
     static void Copy(const UiEvent<Args...>& s, UiEvent<Args...>& d, const CloneMap& map) {
         detail::CopyPersistentCalls(s.persistentCalls, d.persistentCalls, map);
+    }
+    static const FieldCodec& Codec() {
+        static const detail::PersistentCallsCodec codec(
+            [](void* f) { return &static_cast<UiEvent<Args...>*>(f)->persistentCalls; },
+            [](const void* f) { return &static_cast<const UiEvent<Args...>*>(f)->persistentCalls; });
+        return codec;
     }
     static void Read(const nlohmann::json& v, UiEvent<Args...>& d, FieldReader& r) {
         detail::ReadPersistentCalls(v, d.persistentCalls, r);

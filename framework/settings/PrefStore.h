@@ -2,7 +2,7 @@
 
 #include "engine/prefs/Preferences.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 #include <string>
@@ -30,22 +30,23 @@ public:
     static bool GetBool(std::string_view key, bool defaultValue = false);
 
     /// Stores `value`'s JSON text (bytes that are not UTF-8 become U+FFFD, so it always reads back).
-    template <class T> static void Set(std::string_view key, const T& value) {
-        SetString(key, nlohmann::json(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    /// Json is a parameter only so that the JSON library is needed where these are used, not here.
+    template <class T, class Json = nlohmann::json> static void Set(std::string_view key, const T& value) {
+        SetString(key, Json(value).dump(-1, ' ', false, Json::error_handler_t::replace));
     }
     /// The object stored under `key`; nothing when the key is missing or holds the empty string,
     /// and nothing (with an error logged) when its text is not JSON of a T.
-    template <class T> static std::optional<T> Get(std::string_view key) {
+    template <class T, class Json = nlohmann::json> static std::optional<T> Get(std::string_view key) {
         const std::string text = GetString(key);
         if (text.empty()) return std::nullopt;
-        const auto json = nlohmann::json::parse(text, nullptr, false);
+        const auto json = Json::parse(text, nullptr, false);
         if (json.is_discarded()) {
             LogUnreadable(key, "not JSON");
             return std::nullopt;
         }
         try {
-            return json.get<T>();
-        } catch (const nlohmann::json::exception& e) {
+            return json.template get<T>();
+        } catch (const typename Json::exception& e) {
             LogUnreadable(key, e.what());
             return std::nullopt;
         }

@@ -3,6 +3,8 @@
 #include "engine/core/Reflection.h"
 #include "tests/support/EngineTest.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 

@@ -4,6 +4,8 @@
 #include "engine/core/Reflection.h"
 #include "tests/support/EngineTest.h"
 
+#include <nlohmann/json.hpp>
+
 #include <gmock/gmock.h>
 
 #include <unistd.h>

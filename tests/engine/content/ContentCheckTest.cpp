@@ -5,6 +5,8 @@
 #include "tests/engine/content/ContentTest.h"
 #include "tests/engine/content/ContentTestTypes.h"
 
+#include <nlohmann/json.hpp>
+
 using namespace engine;
 using namespace contenttest;
 

@@ -8,6 +8,8 @@
 #include "tests/engine/content/ContentTest.h"
 #include "tests/engine/content/ContentTestTypes.h"
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 
 using namespace engine;

@@ -2,6 +2,8 @@
 
 #include "engine/core/Reflection.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 

@@ -8,6 +8,8 @@
 #include "framework/settings/Settings.h"
 #include "tests/support/PrefsTest.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
