@@ -58,6 +58,9 @@ struct Replay {
     std::vector<ReplayFrame> frames;
 
     /// The header keys a replay carries.
+    /// Where the recorder and the player stand in the frame: after the window's poll (-10000), which
+    /// sets the screen size, and before the input step (-1000).
+    static constexpr int FrameOrder = -5000;
     static constexpr const char* BuildKey = "build";
     static constexpr const char* ContentKey = "content";
     static constexpr const char* LineKey = "match";

@@ -38,9 +38,6 @@ namespace floatfall {
 
 namespace {
 
-/// Where the recorder stands in the frame: after the window's poll, before the input step.
-constexpr int FrameOrder = -5000;
-
 void RestorePreferences(const ReplayStart& start) {
     // A replay never touches the player's own store.
     engine::Preferences::OpenInMemory();
@@ -162,7 +159,7 @@ void ReplayPlayer::Begin() {
     }
     engine::Input::SetFrameFeed([&s] { return s.Current().input; });
     engine::Clock::Set(s.clock);
-    engine::Engine::AddSystem(&s, FrameOrder);
+    engine::Engine::AddSystem(&s, Replay::FrameOrder);
     engine::SceneManager::SetLoadObserver({[&s](int leaving) {
                                                if (leaving == MatchSceneIndex) s.Close();
                                            },

@@ -37,8 +37,6 @@ namespace floatfall {
 
 namespace {
 
-/// Before the input step (-1000) and after the window's poll (-10000), which sets the screen size.
-constexpr int FrameOrder = -5000;
 constexpr const char* Extension = ".ffreplay";
 
 /// The real date and time (UTC) in `format`, then the milliseconds when `withMilliseconds`.
@@ -235,7 +233,7 @@ void KeepNewestReplays(const std::string& directory, int keep) {
 
 ReplayRecorder::ReplayRecorder(RecorderSettings settings) : state_(std::make_unique<State>()) {
     state_->settings = std::move(settings);
-    engine::Engine::AddSystem(state_.get(), FrameOrder);
+    engine::Engine::AddSystem(state_.get(), Replay::FrameOrder);
     State* s = state_.get();
     engine::SceneManager::SetLoadObserver({[s](int leaving) {
                                                if (leaving == MatchSceneIndex) s->Finish();

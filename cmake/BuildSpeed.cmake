@@ -29,5 +29,10 @@ endmacro()
 function(floatfall_unity target)
     if(FLOATFALL_UNITY_BUILD)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${FLOATFALL_UNITY_BATCH_SIZE})
+        # GCC takes the sources a batch includes for headers, and warns of every class there with a
+        # member of a file-local type, which in a source file is exactly what file-local types are for.
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+        endif()
     endif()
 endfunction()

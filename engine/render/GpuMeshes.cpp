@@ -16,7 +16,7 @@ struct GpuState {
     GLuint instanceBuffer = 0;
 };
 
-GpuState& State() {
+GpuState& Gpu() {
     static GpuState state;
     return state;
 }
@@ -39,14 +39,14 @@ void DescribeInstanceAttributes() {
 } // namespace
 
 unsigned GpuMeshes::InstanceBuffer() {
-    GpuState& s = State();
+    GpuState& s = Gpu();
     if (!s.instanceBuffer) glGenBuffers(1, &s.instanceBuffer);
     return s.instanceBuffer;
 }
 
 unsigned GpuMeshes::VertexArray(const Mesh& mesh) {
     if (mesh.vao_ && mesh.uploadedVersion_ == mesh.version_) return mesh.vao_;
-    GpuState& s = State();
+    GpuState& s = Gpu();
     if (!mesh.vao_) {
         glGenVertexArrays(1, &mesh.vao_);
         glGenBuffers(1, &mesh.vbo_);
@@ -94,11 +94,11 @@ void GpuMeshes::Release(const Mesh& mesh) {
     glDeleteBuffers(1, &mesh.ibo_);
     mesh.vao_ = mesh.vbo_ = mesh.ibo_ = 0;
     mesh.uploadedVersion_ = 0;
-    State().uploaded.erase(&mesh);
+    Gpu().uploaded.erase(&mesh);
 }
 
 void GpuMeshes::ReleaseAll() {
-    GpuState& s = State();
+    GpuState& s = Gpu();
     const std::vector<const Mesh*> meshes(s.uploaded.begin(), s.uploaded.end());
     for (const Mesh* mesh : meshes)
         Release(*mesh);

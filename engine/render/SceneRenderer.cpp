@@ -79,7 +79,7 @@ struct RendererState {
     int heldHeight = 0;
 };
 
-RendererState& State() {
+RendererState& SceneState() {
     static RendererState state;
     return state;
 }
@@ -414,7 +414,7 @@ void GatherCameras(RendererState& s, bool overUserInterface) {
 class SceneRenderSystem final : public EngineSystem {
 public:
     void Render() override {
-        RendererState& s = State();
+        RendererState& s = SceneState();
         Window* window = Window::Current();
         if (!window || !EnsureGpu(s)) {
             s.stats = RenderStats{};
@@ -450,7 +450,7 @@ public:
         s.heldHeight = height;
     }
     void OnReset() override {
-        RendererState& s = State();
+        RendererState& s = SceneState();
         s.stats = RenderStats{};
         s.holders.clear();
         s.heldValid = false;
@@ -471,7 +471,7 @@ void SceneRenderer::Install() {
 }
 
 void SceneRenderer::ReleaseGpu() {
-    RendererState& s = State();
+    RendererState& s = SceneState();
     const bool live = s.ready;
     if (live) {
         s.target.Release();
@@ -499,7 +499,7 @@ bool SceneRenderer::hasCamerasOverUserInterface() {
 }
 
 void SceneRenderer::RenderOverUserInterface() {
-    RendererState& s = State();
+    RendererState& s = SceneState();
     Window* window = Window::Current();
     if (!window || !s.ready) return;
     GatherCameras(s, true);
@@ -510,19 +510,19 @@ void SceneRenderer::RenderOverUserInterface() {
 }
 
 void SceneRenderer::HoldScene(const void* holder, bool hold) {
-    std::vector<const void*>& holders = State().holders;
+    std::vector<const void*>& holders = SceneState().holders;
     const auto found = std::find(holders.begin(), holders.end(), holder);
     if (hold && found == holders.end()) holders.push_back(holder);
     if (!hold && found != holders.end()) holders.erase(found);
-    if (holders.empty()) State().heldValid = false;
+    if (holders.empty()) SceneState().heldValid = false;
 }
 
 bool SceneRenderer::sceneHeld() {
-    return !State().holders.empty();
+    return !SceneState().holders.empty();
 }
 
 const RenderStats& SceneRenderer::lastFrame() {
-    return State().stats;
+    return SceneState().stats;
 }
 
 } // namespace engine

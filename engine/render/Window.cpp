@@ -36,7 +36,7 @@ struct WindowState {
     double swapWaitSeconds = 0.0;
 };
 
-WindowState& State() {
+WindowState& WindowData() {
     static WindowState state;
     return state;
 }
@@ -50,7 +50,7 @@ public:
     public:
         void BeginFrame() override {
             if (Window* w = Window::Current()) {
-                State().frameStart = FramePacer::Clock::now();
+                WindowData().frameStart = FramePacer::Clock::now();
                 w->PollEvents();
             }
         }
@@ -68,9 +68,9 @@ public:
             // The scene's scale follows the frame's work, not the sleep below: a loop held to 60
             // that could run at 90 is not slow. A loop that is not held aims at 60 all the same.
             const int fps = window->heldFrameRate();
-            const double busy = std::chrono::duration<double>(now - State().frameStart).count();
-            RenderScale::ObserveFrame(busy - State().swapWaitSeconds, 1.0 / (fps > 0 ? fps : 60));
-            const auto deadline = State().pacer.Deadline(now, fps);
+            const double busy = std::chrono::duration<double>(now - WindowData().frameStart).count();
+            RenderScale::ObserveFrame(busy - WindowData().swapWaitSeconds, 1.0 / (fps > 0 ? fps : 60));
+            const auto deadline = WindowData().pacer.Deadline(now, fps);
             if (deadline > now) std::this_thread::sleep_until(deadline);
         }
     };
@@ -82,7 +82,7 @@ WindowSystem::Poll WindowSystem::poll;
 WindowSystem::Swap WindowSystem::swap;
 
 Window* Window::Create(const WindowDesc& desc) {
-    WindowState& s = State();
+    WindowState& s = WindowData();
     if (Application::isHeadless()) {
         Log::Info("headless run: no window");
         return nullptr;
@@ -143,11 +143,11 @@ Window* Window::Create(const WindowDesc& desc) {
 }
 
 Window* Window::Current() {
-    return State().window.get();
+    return WindowData().window.get();
 }
 
 void Window::Destroy() {
-    WindowState& s = State();
+    WindowState& s = WindowData();
     if (!s.window) return;
     ImGuiLayer::DetachWindow();
     SceneRenderer::ReleaseGpu();
@@ -165,21 +165,21 @@ Window::~Window() {
 }
 
 int Window::AddEventListener(EventListener listener) {
-    WindowState& s = State();
+    WindowState& s = WindowData();
     const int id = s.nextListenerId++;
     s.listeners.push_back({id, std::move(listener)});
     return id;
 }
 
 void Window::RemoveEventListener(int id) {
-    auto& l = State().listeners;
+    auto& l = WindowData().listeners;
     l.erase(std::remove_if(l.begin(), l.end(), [id](const Listener& x) { return x.id == id; }), l.end());
 }
 
 void Window::DispatchEvent(const SDL_Event& event) {
     HandleOwnEvent(event);
     // A listener may add or remove listeners; walk a copy of this moment's list.
-    const std::vector<Listener> listeners = State().listeners;
+    const std::vector<Listener> listeners = WindowData().listeners;
     for (const Listener& l : listeners)
         l.callback(event);
 }
@@ -262,7 +262,7 @@ void Window::Swap() {
     // With vsync the swap sleeps until the display's refresh: a frame that fits waits there too.
     // Without it (a software driver, a capture run) the swap is where the picture is finished and
     // copied out, which is the frame's work.
-    State().swapWaitSeconds =
+    WindowData().swapWaitSeconds =
         vsync_ ? std::chrono::duration<double>(FramePacer::Clock::now() - swapStart).count() : 0.0;
     // A swap need not wait for anything (SDL's offscreen driver swaps a pbuffer, which does
     // nothing), and then a loop that is not held back queues frames, and their memory, without

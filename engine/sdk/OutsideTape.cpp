@@ -9,16 +9,14 @@ namespace engine::sdk {
 
 namespace {
 
-constexpr std::size_t UnitCount = 4;
-
 struct TapeState {
     OutsideTape::Mode mode = OutsideTape::Mode::Off;
     OutsideTape::Frame frame;
-    std::deque<bool> answers[UnitCount];
-    bool latest[UnitCount] = {};
+    std::deque<bool> answers[AdHappening::UnitCount];
+    bool latest[AdHappening::UnitCount] = {};
 };
 
-std::mutex mutex;
+std::mutex tapeMutex;
 TapeState state;
 
 FullscreenAdEvents& Fullscreen(AdHappening::Unit unit) {
@@ -59,36 +57,36 @@ void RaiseOnSdk(const AdHappening& h) {
 } // namespace
 
 void OutsideTape::Record() {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(tapeMutex);
     state = TapeState{};
     state.mode = Mode::Recording;
 }
 
 void OutsideTape::Replay() {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(tapeMutex);
     state = TapeState{};
     state.mode = Mode::Replaying;
 }
 
 void OutsideTape::Stop() {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(tapeMutex);
     state = TapeState{};
 }
 
 OutsideTape::Mode OutsideTape::mode() {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(tapeMutex);
     return state.mode;
 }
 
 OutsideTape::Frame OutsideTape::TakeFrame() {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(tapeMutex);
     Frame out;
     std::swap(out, state.frame);
     return out;
 }
 
 void OutsideTape::Feed(Frame frame) {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(tapeMutex);
     for (auto& answers : state.answers)
         answers.clear();
     for (const Answer& a : frame.answers)
@@ -98,7 +96,7 @@ void OutsideTape::Feed(Frame frame) {
 }
 
 bool OutsideTape::Ask(AdHappening::Unit unit, bool live) {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(tapeMutex);
     if (state.mode == Mode::Recording) state.frame.answers.push_back({unit, live});
     if (state.mode != Mode::Replaying) return live;
     const auto kind = static_cast<std::size_t>(unit);
@@ -111,26 +109,26 @@ bool OutsideTape::Ask(AdHappening::Unit unit, bool live) {
 
 void OutsideTape::Raise(const AdHappening& happening) {
     {
-        std::lock_guard lock(mutex);
+        std::lock_guard lock(tapeMutex);
         if (state.mode == Mode::Recording) state.frame.events.push_back(happening);
     }
     RaiseOnSdk(happening);
 }
 
 void OutsideTape::NoteShown(const std::optional<ShownAd>& shown) {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(tapeMutex);
     if (state.mode == Mode::Recording) state.frame.shown = shown;
 }
 
 std::optional<ShownAd> OutsideTape::ReplayedShown() {
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(tapeMutex);
     return state.frame.shown;
 }
 
 void OutsideTape::PostFrameEvents() {
     std::vector<AdHappening> events;
     {
-        std::lock_guard lock(mutex);
+        std::lock_guard lock(tapeMutex);
         if (state.mode != Mode::Replaying) return;
         events.swap(state.frame.events);
     }

@@ -25,6 +25,7 @@ struct AdHappening {
         Reward
     };
     enum class Unit : std::uint8_t { Sdk, Banner, Interstitial, Rewarded };
+    static constexpr std::uint8_t UnitCount = 4;
     What what = What::Loaded;
     Unit unit = Unit::Rewarded;
     std::string adUnitId;

@@ -11,7 +11,6 @@ namespace {
 /// Bounds on what damaged data can make the reader allocate.
 constexpr std::uint64_t MostPerFrame = 1u << 12;
 constexpr std::uint64_t LongestId = 1u << 10;
-constexpr std::uint8_t UnitCount = 4;
 
 template <class E> E ReadEnum(ByteReader& in, E last, const char* what) {
     const std::uint8_t v = in.U8();
@@ -73,7 +72,7 @@ OutsideTape::Frame OutsideTape::Read(ByteReader& in) {
     frame.answers.resize(in.Count(MostPerFrame));
     for (Answer& a : frame.answers) {
         const std::uint8_t bits = in.U8();
-        if (bits >= 2 * UnitCount) throw ByteStreamError("an ad answer of unknown kind");
+        if (bits >= 2 * AdHappening::UnitCount) throw ByteStreamError("an ad answer of unknown kind");
         a.unit = static_cast<AdHappening::Unit>(bits >> 1);
         a.ready = (bits & 1) != 0;
     }
