@@ -26,7 +26,7 @@ def connect(scheduler: str | None, workers: int) -> tuple[Client, LocalCluster |
         for name in ("variants.py", "chunk_task.py"):
             client.upload_file(str(HERE / name))
         return client, None
-    cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, dashboard_address=None,
+    cluster = LocalCluster(n_workers=workers, threads_per_worker=1, processes=True, dashboard_address=":0",
                            silence_logs=logging.ERROR, scheduler_port=0)
     return Client(cluster), cluster
 
