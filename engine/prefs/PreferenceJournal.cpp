@@ -1,5 +1,6 @@
 #include "engine/prefs/PreferenceJournal.h"
 
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -97,17 +98,6 @@ PreferenceChanges ChangesOf(const json& document) {
             changes.Set(key, StringOf(change));
     }
     return changes;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 /// Makes a rename or removal in `directory` survive a power loss.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
+#include "engine/core/FileWrite.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -93,17 +94,6 @@ int OpenRegularFile(const std::string& path, off_t& size, std::string& problem) 
     }
     size = info.st_size;
     return fd;
-}
-
-bool WriteAll(int fd, const std::string& text) {
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 } // namespace
