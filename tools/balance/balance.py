@@ -113,6 +113,8 @@ def main(argv=None) -> int:
     workers = [cluster.worker_count(client)]
 
     replays = (args.out / "replays").resolve()
+    if not args.resume and replays.exists():
+        shutil.rmtree(replays)  # a new run's report names only its own recordings
 
     def on_result(spec, result):
         keep_replays(replays, spec, result)
