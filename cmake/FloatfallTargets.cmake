@@ -23,6 +23,7 @@ function(floatfall_tests name label)
     add_executable(${name} ${sources})
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PRIVATE ${ARGN} GTest::gmock GTest::gtest_main)
+    floatfall_unity(${name})
     target_compile_definitions(${name} PRIVATE FLOATFALL_CONTENT_DIR="${FLOATFALL_CONTENT_DIR}"
         FLOATFALL_BINARY_DIR="${CMAKE_BINARY_DIR}")
     gtest_discover_tests(${name} PROPERTIES LABELS ${label} DISCOVERY_TIMEOUT 60)

@@ -4,6 +4,7 @@
 #include "engine/prefs/PreferenceDump.h"
 #include "engine/prefs/PreferenceJournal.h"
 #include "engine/prefs/Preferences.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/HeldLock.h"
 #include "tests/support/PrefsTest.h"
 
@@ -24,6 +25,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::WriteFile;
+
 constexpr std::chrono::milliseconds ShortWait{50};
 
 class PreferenceHeldChanges : public testsupport::PrefsTest {
@@ -37,10 +40,6 @@ void Exec(const std::string& path, const char* sql) {
     sqlite3_open(path.c_str(), &db);
     ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
     sqlite3_close(db);
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
 } // namespace

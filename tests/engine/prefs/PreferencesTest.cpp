@@ -2,6 +2,7 @@
 #include "engine/prefs/PreferenceFile.h"
 #include "engine/prefs/PreferenceStorageError.h"
 #include "engine/prefs/Preferences.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/PrefsTest.h"
 
 #include <sqlite3.h>
@@ -23,13 +24,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::ReadFile;
+
 class PreferencesOnDisk : public testsupport::PrefsTest {};
 class PreferencesInMemory : public testsupport::EngineTest {};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 const std::string OddKey = "'; DROP TABLE preferences; --";
 

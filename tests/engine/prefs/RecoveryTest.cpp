@@ -1,5 +1,6 @@
 #include "engine/prefs/PreferenceFile.h"
 #include "engine/prefs/Preferences.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/PrefsTest.h"
 
 #include <sqlite3.h>
@@ -19,6 +20,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::ReadFile;
+using testsupport::WriteFile;
+
 // The fixture's fake clock stands at 2026-01-01 00:00:00 UTC.
 const std::string AsideName = "preferences.corrupt-20260101T000000Z.db";
 
@@ -31,15 +35,6 @@ protected:
             fs::remove_all(entry.path());
     }
 };
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 void Exec(sqlite3* db, const char* sql) {
     ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;

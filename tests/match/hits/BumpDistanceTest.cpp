@@ -18,7 +18,7 @@ using namespace floatfall;
 
 namespace {
 
-constexpr float Step = 0.02f; // one physics step per frame
+constexpr float FrameStep = 0.02f; // one physics step per frame
 
 /// Two shipped bots standing side by side on a wide deck.
 class BumpDistanceTest : public testsupport::EngineTest {
@@ -42,7 +42,7 @@ protected:
         bumper->transform().SetPosition({-3.f, 0.1f, 0.f});
         bumped->SetActive(true);
         bumper->SetActive(true);
-        Frames(30, Step);
+        Frames(30, FrameStep);
         ASSERT_TRUE(bumped->GetComponent<CharacterJump>()->isGrounded);
     }
     void TearDown() override {
@@ -62,7 +62,7 @@ TEST_F(BumpDistanceTest, ABotBumpedByAnotherSlidesAboutAMetre) {
     contact.collider = bumper->GetComponent<engine::Collider>();
     const engine::Vector3 start = bumped->transform().position();
     bumped->GetComponent<TakeHit>()->OnCollisionEnter(contact);
-    Frames(100, Step);
+    Frames(100, FrameStep);
     const engine::Vector3 moved = bumped->transform().position() - start;
     EXPECT_GT(moved.x, 0.7f) << "pushed away from the bumper";
     EXPECT_LT(moved.x, 1.5f);
