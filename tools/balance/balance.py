@@ -96,7 +96,7 @@ def main(argv=None) -> int:
     sizes = {c.index: c.matches for c in chunks}
     rows = {v.name: store.finished(v.name, sizes) for v in chosen}
     run_id = uuid.uuid4().hex[:8]
-    specs = [{"run": run_id, "variant": v.name, "chunk": c.index, "start_level": c.start_level,
+    tasks = [{"run": run_id, "variant": v.name, "chunk": c.index, "start_level": c.start_level,
               "matches": c.matches, "seed": c.seed, "game": str(game), "content": str(base),
               "changes": v.changes}
              for v in chosen for c in chunks if c.index not in rows[v.name]]
@@ -116,20 +116,20 @@ def main(argv=None) -> int:
     if not args.resume and replays.exists():
         shutil.rmtree(replays)  # a new run's report names only its own recordings
 
-    def on_result(spec, result):
-        keep_replays(replays, spec, result)
-        store.add(spec["variant"], result["rows"])
-        rows[spec["variant"]][spec["chunk"]] = result["rows"]
+    def on_result(task, result):
+        keep_replays(replays, task, result)
+        store.add(task["variant"], result["rows"])
+        rows[task["variant"]][task["chunk"]] = result["rows"]
         done[0] += len(result["rows"])
         restarts[0] += len(result["failures"])
-        failures.extend(dict(f, variant=spec["variant"], chunk=spec["chunk"]) for f in result["failures"])
+        failures.extend(dict(f, variant=task["variant"], chunk=task["chunk"]) for f in result["failures"])
 
     def on_progress():
         workers[0] = cluster.worker_count(client) or workers[0]
         bar.show(done[0], workers[0])
 
     try:
-        cluster.run(client, specs, on_result, on_progress)
+        cluster.run(client, tasks, on_result, on_progress)
     except Exception as error:  # a chunk failed for good: what finished is kept for --resume
         bar.done(done[0], workers[0])
         runs.fail(f"a chunk failed for good ({error}); the finished chunks are in {store.folder}, "
@@ -169,15 +169,15 @@ def main(argv=None) -> int:
     return 0
 
 
-def keep_replays(folder: Path, spec: dict, result: dict):
+def keep_replays(folder: Path, task: dict, result: dict):
     """Writes the replays a chunk sent back beside the results; its rows and failures then name the
     files, so the report can say how to watch each match again."""
-    target = folder / spec["variant"]
+    target = folder / task["variant"]
     target.mkdir(parents=True, exist_ok=True)
     for item in result["rows"] + result["failures"]:
         data = item.pop("replay_bytes", None)
         if data is not None:
-            path = target / f"chunk{spec['chunk']}-{item.get('order', 'stopped')}-{item.pop('replay_name')}"
+            path = target / f"chunk{task['chunk']}-{item.get('order', 'stopped')}-{item.pop('replay_name')}"
             path.write_bytes(data)
             item["replay"] = str(path)
 

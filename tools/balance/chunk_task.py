@@ -52,43 +52,43 @@ def attach_replay(item: dict, folder: Path, number: int):
         item["replay_name"], item["replay_bytes"] = found
 
 
-def play_chunk(spec: dict) -> dict:
-    game = Path(os.environ.get("FLOATFALL_BALANCE_GAME", spec["game"]))
-    base = Path(os.environ.get("FLOATFALL_BALANCE_CONTENT", spec["content"]))
+def play_chunk(task: dict) -> dict:
+    game = Path(os.environ.get("FLOATFALL_BALANCE_GAME", task["game"]))
+    base = Path(os.environ.get("FLOATFALL_BALANCE_CONTENT", task["content"]))
     temporary = os.environ.get("FLOATFALL_BALANCE_TMP") or None
     env = dict(os.environ)
-    env.update(spec.get("env", {}))
+    env.update(task.get("env", {}))
     with tempfile.TemporaryDirectory(prefix="floatfall-chunk-", dir=temporary) as folder:
         work = Path(folder)
         content = base
-        if spec["changes"]:
+        if task["changes"]:
             content = work / "content"
-            variants.apply(base, content, [tuple(c) for c in spec["changes"]])
+            variants.apply(base, content, [tuple(c) for c in task["changes"]])
         data = work / "data"
         data.mkdir()
         rows, failures, attempt = [], [], 0
         while True:
-            remaining = spec["matches"] - len(rows)
+            remaining = task["matches"] - len(rows)
             report = work / f"attempt{attempt}.jsonl"
             log = work / f"attempt{attempt}.log"
             recorded = work / f"replays{attempt}"
             args = [str(game), "--headless", "--autoplay", "--matches", str(remaining),
-                    "--seed", str(spec["seed"] + RESTART_SEED_STRIDE * attempt), "--data-dir", str(data),
+                    "--seed", str(task["seed"] + RESTART_SEED_STRIDE * attempt), "--data-dir", str(data),
                     "--report-json", str(report), "--content-dir", str(content), "--record", str(recorded)]
             if attempt == 0:
-                args += ["--start-level", str(spec["start_level"])]
+                args += ["--start-level", str(task["start_level"])]
             with open(log, "w") as out:
                 try:
                     code = subprocess.run(args, stdout=out, stderr=subprocess.STDOUT, env=env,
-                                          timeout=spec.get("timeout_seconds", 300) * remaining).returncode
+                                          timeout=task.get("timeout_seconds", 300) * remaining).returncode
                 except subprocess.TimeoutExpired:
                     code = "timeout"
             finished = complete_rows(report)[:remaining]
             for number, row in enumerate(finished, start=1):
-                row.update(variant=spec["variant"], chunk=spec["chunk"], order=len(rows) + 1, attempt=attempt)
+                row.update(variant=task["variant"], chunk=task["chunk"], order=len(rows) + 1, attempt=attempt)
                 attach_replay(row, recorded, row.get("match", number))
                 rows.append(row)
-            if len(rows) >= spec["matches"]:
+            if len(rows) >= task["matches"]:
                 return {"rows": rows, "failures": failures}
             failure = {"exit_code": code, "after_matches": len(rows), "log_tail": log_tail(log)}
             # The match the process stopped in was recorded up to where it stopped.
@@ -96,5 +96,5 @@ def play_chunk(spec: dict) -> dict:
             failures.append(failure)
             attempt += 1
             if attempt > MAX_RESTARTS:
-                raise ChunkFailed(f"chunk {spec['chunk']} of {spec['variant']}: {attempt} processes stopped "
+                raise ChunkFailed(f"chunk {task['chunk']} of {task['variant']}: {attempt} processes stopped "
                                   f"early; the last said: {' | '.join(failures[-1]['log_tail'])}")

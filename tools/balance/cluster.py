@@ -38,14 +38,14 @@ def worker_count(client: Client) -> int:
         return 0
 
 
-def run(client: Client, specs: list[dict], on_result, on_progress=None, poll_seconds: float = 0.5):
-    """Submits every chunk; `on_result(spec, result)` runs on this thread as each one finishes, in
+def run(client: Client, tasks: list[dict], on_result, on_progress=None, poll_seconds: float = 0.5):
+    """Submits every chunk; `on_result(task, result)` runs on this thread as each one finishes, in
     the order they finish; `on_progress()` at least every `poll_seconds`. A chunk that failed for
     good raises its error here, after the chunks finished before it were handed over."""
     futures = {}
-    for spec in specs:
-        key = f"chunk-{spec['run']}-{spec['variant']}-{spec['chunk']}"
-        futures[client.submit(chunk_task.play_chunk, spec, key=key, pure=False, retries=TASK_RETRIES)] = spec
+    for task in tasks:
+        key = f"chunk-{task['run']}-{task['variant']}-{task['chunk']}"
+        futures[client.submit(chunk_task.play_chunk, task, key=key, pure=False, retries=TASK_RETRIES)] = task
     pending = set(futures)
     try:
         while pending:
