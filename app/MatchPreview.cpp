@@ -6,6 +6,7 @@
 
 #include "match/game/Game.h"
 #include "match/hits/TakeHit.h"
+#include "match/resources/GameResource.h"
 
 #include "framework/frames/StackUI.h"
 #include "framework/manager/GameManager.h"
@@ -102,6 +103,10 @@ void RegisterMatchPreview(const std::string& name) {
         Settings::SetRateCount(0);
         Settings::SetRated(false);
         Settings::SetRewardCount(name == "RewardPopup" ? 2 : name.rfind("Reward", 0) == 0 ? 4 : 0);
+        // The player stands on the blades' ring: a blade shield taken at home keeps it in the running
+        // match of the picture when the first blade comes round.
+        if (name == "Match")
+            if (GameResource* resources = GameResource::Instance()) resources->SetIsShieldBlade(true);
         engine::LoadSceneFile(scene, "Match");
         engine::GameObject::Create("Preview")->AddComponent<MatchPreviewDirector>()->what = name;
     });

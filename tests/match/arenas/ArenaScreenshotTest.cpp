@@ -20,10 +20,11 @@ struct ArenaShot {
     int levelCounter; // picks the arena: ten levels per arena
     MapData::Type type;
     const char* name;
+    int frames; // the waiting room is over and the hazards run, the idle player still standing
 };
 
-/// A seeded match rendered through the game binary with the offscreen driver, six seconds in
-/// (the waiting room is over and the hazards run), on the arena of a stored level counter.
+/// A seeded match rendered through the game binary with the offscreen driver, a few seconds in, on
+/// the arena of a stored level counter.
 class ArenaScreenshotTest : public testsupport::PrefsTest, public ::testing::WithParamInterface<ArenaShot> {
 protected:
     Picture Render() {
@@ -33,9 +34,9 @@ protected:
         engine::Preferences::Close();
         std::string failure;
         bool noGl = false;
-        Picture picture =
-            testsupport::RenderScreenshot("--match --seed 7 --frames 360", dataDirectory(), GetParam().name,
-                                          failure, noGl, testsupport::Display::Offscreen);
+        Picture picture = testsupport::RenderScreenshot(
+            "--match --seed 7 --frames " + std::to_string(GetParam().frames), dataDirectory(),
+            GetParam().name, failure, noGl, testsupport::Display::Offscreen);
         if (noGl)
             skipped = "no OpenGL 3.3 context on this machine";
         else
@@ -79,9 +80,11 @@ TEST_P(ArenaScreenshotTest, TheArenaIsDrawnUnderItsSkyWithCharactersAroundThePla
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ArenaScreenshotTest,
-                         ::testing::Values(ArenaShot{0, MapData::Type::Circle, "Circle"},
-                                           ArenaShot{10, MapData::Type::Train, "Train"},
-                                           ArenaShot{20, MapData::Type::Square, "Square"}),
+                         // The circle's player starts on the blades' ring: its first blade comes
+                         // round about three seconds after a one-second waiting room.
+                         ::testing::Values(ArenaShot{0, MapData::Type::Circle, "Circle", 200},
+                                           ArenaShot{10, MapData::Type::Train, "Train", 360},
+                                           ArenaShot{20, MapData::Type::Square, "Square", 360}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

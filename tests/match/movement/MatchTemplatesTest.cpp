@@ -85,16 +85,16 @@ TEST_F(MatchTemplatesTest, ThePlayerWalksWhereTheFingerDragsAndJumpsOnRelease) {
     const Vector3 start = player->transform().position();
     const Camera* camera = Camera::main();
     ASSERT_NE(camera, nullptr);
-    Vector3 away = camera->transform().forward();
-    away = Normalized(Vector3(away.x, 0.f, away.z));
+    const Vector3 right = camera->transform().right();
 
-    // Drag up the screen (away from the camera) and hold for half a second.
+    // Drag to the right of the screen and hold for half a second: the player starts on the ring,
+    // where the view's right runs along it and up the screen soon meets the ring's inner edge.
     ScriptedInput::Press({270.f, 300.f});
     Frames(1, Dt);
-    ScriptedInput::Move({270.f, 360.f});
+    ScriptedInput::Move({330.f, 300.f});
     Frames(25, Dt);
     const Vector3 walked = player->transform().position() - start;
-    EXPECT_GT(glm::dot(walked, away), 1.f) << "walked away from the camera";
+    EXPECT_GT(glm::dot(walked, right), 1.f) << "walked to the camera's right";
     EXPECT_EQ(player->GetComponent<floatfall::CharacterAnimation>()->GetInt("animation"), 1);
 
     ScriptedInput::Release();
