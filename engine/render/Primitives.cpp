@@ -413,10 +413,13 @@ bool IsRound(PrimitiveType type) {
            type == PrimitiveType::RingSegment;
 }
 
-/// How far a polygon of `steps` edges over `degrees` of a circle strays from it: the sagitta of one
-/// edge, in the circle's own units.
-float Sagitta(float radius, float degrees, int steps) {
-    return radius * (1.f - std::cos(glm::radians(degrees) * 0.5f / static_cast<float>(steps)));
+/// How far a round of `steps` edges over `degrees` of its circle strays from the true shape, in its
+/// own units: the sagitta of one edge, or for a sphere's or capsule's facets, bent both ways, the
+/// depth of a facet's centre.
+float Deviation(PrimitiveType type, float radius, float degrees, int steps) {
+    const float half = std::cos(glm::radians(degrees) * 0.5f / static_cast<float>(steps));
+    const bool bentBothWays = type == PrimitiveType::Sphere || type == PrimitiveType::Capsule;
+    return radius * (1.f - (bentBothWays ? half * half : half));
 }
 
 /// The round shapes with fewer steps around (and, for spheres and capsules, fewer rings): a third,
@@ -437,7 +440,7 @@ void AddLevelsOfDetail(Mesh& mesh, const PrimitiveDesc& desc) {
         last = steps;
         PrimitiveDesc coarse = desc;
         coarse.segments = steps;
-        mesh.lods.push_back({BuildShape(coarse), Sagitta(std::abs(radius), degrees, steps)});
+        mesh.lods.push_back({BuildShape(coarse), Deviation(desc.type, std::abs(radius), degrees, steps)});
     }
 }
 
