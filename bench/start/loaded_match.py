@@ -75,8 +75,9 @@ def main():
     parser.add_argument("--frames", type=int, default=600)
     parser.add_argument("--arena", action="append", choices=[name for name, _ in ARENAS])
     parser.add_argument("--case", action="append", choices=CASES)
-    parser.add_argument("extra", nargs="*", help="more game arguments (after --)")
-    args = parser.parse_args()
+    args, extra = parser.parse_known_args()
+    # What follows "--" goes to the game.
+    args.extra = extra[1:] if extra[:1] == ["--"] else extra
     builds = [(label or path, path) for label, _, path in (a.rpartition("=") for a in args.against)]
     builds.append(("this" if builds else "", args.build_dir))
     games = []
