@@ -422,8 +422,8 @@ float Deviation(PrimitiveType type, float radius, float degrees, int steps) {
     return radius * (1.f - (bentBothWays ? half * half : half));
 }
 
-/// The round shapes with fewer steps around (and, for spheres and capsules, fewer rings): a third,
-/// half and two thirds of them, never fewer than a shape can close with. Far away characters are
+/// The round shapes with fewer steps around (and, for spheres and capsules, fewer rings): two
+/// thirds, half and a third of them, never fewer than a shape can close with. Far away characters are
 /// made of small spheres and capsules whose full count of vertices covers a few pixels.
 void AddLevelsOfDetail(Mesh& mesh, const PrimitiveDesc& desc) {
     if (!IsRound(desc.type)) return;
