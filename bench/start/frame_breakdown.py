@@ -9,10 +9,13 @@ blob shadows, the particles, the user interface) and with the 3D scene at its lo
 scene's pixel work: fragment shading and rasterising).
 
 CPU time, not wall time, so the figure holds on a machine shared with other work. The frames
-include the start-up and the first frame's shader compilation. Needs perf (linux-perf).
+include the start-up and the first frame's shader compilation. With --loaded every run shares its two
+cores with two busy loops, as on a loaded small machine (the game's own render scale, "auto", is then
+kept for the profile, since what it chooses is part of the picture). Needs perf (linux-perf).
 Usage: frame_breakdown.py BUILD_DIR [--scene demo|home|match]... [--level N] [--frames N] [--runs N]
-[--cores 0,1]
+[--cores 0,1] [--loaded]
 """
+import contextlib
 import argparse
 import collections
 import os
@@ -22,6 +25,7 @@ import subprocess
 import sys
 import tempfile
 
+from loaded_match import Load
 from start_figures import arena_data, start_xvfb
 
 SAMPLES_PER_SECOND = 997
@@ -75,10 +79,16 @@ def breakdown(args, scene, env, data):
     record = os.path.join(data, f"{scene}.perf")
     shot = os.path.join(data, f"{scene}.png")
     pinned = ["taskset", "-c", args.cores]
-    profiled = subprocess.run(["perf", "record", "-q", "-e", "cpu-clock", "-F", str(SAMPLES_PER_SECOND), "-o",
-                               record, "--"] + pinned + scene_command(game, scene, data, args.level) +
-                              ["--frames", str(args.frames), "--screenshot", shot, "--render-scale", "1"],
-                              env=env, check=True, capture_output=True, text=True)
+
+    def loaded():
+        return Load(args.cores) if args.loaded else contextlib.nullcontext()
+
+    with loaded():
+        profiled = subprocess.run(["perf", "record", "-q", "-e", "cpu-clock", "-F", str(SAMPLES_PER_SECOND),
+                                   "-o", record, "--"] + pinned + scene_command(game, scene, data, args.level) +
+                                  ["--frames", str(args.frames), "--screenshot", shot] +
+                                  ([] if args.loaded else ["--render-scale", "1"]),
+                                  env=env, check=True, capture_output=True, text=True)
     report = subprocess.run(["perf", "report", "-i", record, "--sort", "comm,dso", "--stdio", "-n"],
                             check=True, capture_output=True, text=True).stdout
     print_groups(scene, report, args)
@@ -91,9 +101,10 @@ def breakdown(args, scene, env, data):
         run_env = dict(env, FLOATFALL_RENDER_OMIT=omit) if omit else env
         rates = []
         for _ in range(args.runs):
-            run = subprocess.run(pinned + scene_command(game, scene, data, args.level) +
-                                 ["--frames", str(args.frames), "--screenshot", shot] + extra,
-                                 env=run_env, check=True, capture_output=True, text=True)
+            with loaded():
+                run = subprocess.run(pinned + scene_command(game, scene, data, args.level) +
+                                     ["--frames", str(args.frames), "--screenshot", shot] + extra,
+                                     env=run_env, check=True, capture_output=True, text=True)
             rates.append(rendered_rate(run.stdout + run.stderr))
         return max(rates)
 
@@ -114,6 +125,7 @@ def main():
     parser.add_argument("--frames", type=int, default=600)
     parser.add_argument("--runs", type=int, default=3, help="runs of each variant, the fastest counts")
     parser.add_argument("--cores", default="0,1", help="the two cores the game runs on (taskset -c)")
+    parser.add_argument("--loaded", action="store_true", help="two busy loops share the two cores")
     args = parser.parse_args()
     if not shutil.which("perf"):
         sys.exit("frame breakdown: perf is not installed")

@@ -25,6 +25,16 @@ struct MeshPiece {
     Bounds bounds; // of its vertices, refreshed by MarkChanged
 };
 
+class Mesh;
+
+/// A coarser stand-in for a mesh, drawn while the mesh is so small on screen that the difference
+/// stays under a pixel.
+struct MeshLod {
+    std::shared_ptr<const Mesh> mesh;
+    /// How far its surface strays from the true shape at most, in the mesh's own units.
+    float deviation = 0.f;
+};
+
 /// Triangles with normals and texture coordinates in the object's own space. Front faces follow
 /// the world's left-handed numbers: cross(b - a, c - a) points out of the surface.
 class Mesh {
@@ -47,6 +57,8 @@ public:
     /// What made it: the primitive's description for content ("box", {"primitive": ...}), or null
     /// for meshes built in code. Behind a pointer so that the mesh's users need no JSON library.
     std::shared_ptr<const nlohmann::json> description;
+    /// Coarser stand-ins, finest first, each with the same sub-meshes and pieces in the same order.
+    std::vector<MeshLod> lods;
 
     int subMeshCount() const { return subMeshes.empty() ? 1 : static_cast<int>(subMeshes.size()); }
     SubMesh GetSubMesh(int index) const;

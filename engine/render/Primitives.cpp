@@ -365,7 +365,10 @@ PrimitiveDesc PrimitiveDesc::Of(PrimitiveType type) {
     return d;
 }
 
-std::shared_ptr<Mesh> BuildPrimitive(const PrimitiveDesc& desc) {
+namespace {
+
+/// The mesh of the shape alone, without stand-ins.
+std::shared_ptr<Mesh> BuildShape(const PrimitiveDesc& desc) {
     auto mesh = std::make_shared<Mesh>();
     Builder b(*mesh);
     const int segments = std::clamp(desc.segments > 0 ? desc.segments : DefaultSegments(desc), 3, 512);
@@ -401,6 +404,51 @@ std::shared_ptr<Mesh> BuildPrimitive(const PrimitiveDesc& desc) {
     }
     mesh->description = std::make_shared<const nlohmann::json>(MeshLibrary::ToJson(desc));
     mesh->MarkChanged();
+    return mesh;
+}
+
+bool IsRound(PrimitiveType type) {
+    return type == PrimitiveType::Sphere || type == PrimitiveType::Capsule ||
+           type == PrimitiveType::Cylinder || type == PrimitiveType::Cone ||
+           type == PrimitiveType::RingSegment;
+}
+
+/// How far a round of `steps` edges over `degrees` of its circle strays from the true shape, in its
+/// own units: the sagitta of one edge, or for a sphere's or capsule's facets, bent both ways, the
+/// depth of a facet's centre.
+float Deviation(PrimitiveType type, float radius, float degrees, int steps) {
+    const float half = std::cos(glm::radians(degrees) * 0.5f / static_cast<float>(steps));
+    const bool bentBothWays = type == PrimitiveType::Sphere || type == PrimitiveType::Capsule;
+    return radius * (1.f - (bentBothWays ? half * half : half));
+}
+
+/// The round shapes with fewer steps around (and, for spheres and capsules, fewer rings): two
+/// thirds, half and a third of them, never fewer than a shape can close with. Far away characters are
+/// made of small spheres and capsules whose full count of vertices covers a few pixels.
+void AddLevelsOfDetail(Mesh& mesh, const PrimitiveDesc& desc) {
+    if (!IsRound(desc.type)) return;
+    const bool ring = desc.type == PrimitiveType::RingSegment;
+    const int full = ring ? (desc.segments > 0 ? std::clamp(desc.segments, 1, 512) : DefaultSegments(desc))
+                          : std::clamp(desc.segments > 0 ? desc.segments : DefaultSegments(desc), 3, 512);
+    const float degrees = ring ? std::clamp(desc.angle, 0.1f, 360.f) : 360.f;
+    const float radius = ring ? std::max(desc.innerRadius, desc.outerRadius) : desc.radius;
+    // A closed round needs six steps to keep its outline; an arc keeps its ends whatever the count.
+    const int fewest = ring && degrees < 360.f ? 1 : 6;
+    int last = full;
+    for (const int steps : {full * 2 / 3, full / 2, full / 3}) {
+        if (steps < fewest || steps >= last) continue;
+        last = steps;
+        PrimitiveDesc coarse = desc;
+        coarse.segments = steps;
+        mesh.lods.push_back({BuildShape(coarse), Deviation(desc.type, std::abs(radius), degrees, steps)});
+    }
+}
+
+} // namespace
+
+std::shared_ptr<Mesh> BuildPrimitive(const PrimitiveDesc& desc) {
+    std::shared_ptr<Mesh> mesh = BuildShape(desc);
+    AddLevelsOfDetail(*mesh, desc);
     return mesh;
 }
 

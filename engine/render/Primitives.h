@@ -41,7 +41,8 @@ struct PrimitiveDesc {
     static PrimitiveDesc Of(PrimitiveType type);
 };
 
-/// Builds a new mesh of the shape, its description set for content.
+/// Builds a new mesh of the shape, its description set for content; round shapes come with coarser
+/// stand-ins (`Mesh::lods`) for when they are small on screen.
 std::shared_ptr<Mesh> BuildPrimitive(const PrimitiveDesc& desc);
 
 /// Shared primitive meshes: one mesh per distinct shape, built on first use.

@@ -75,15 +75,28 @@ void AppendInView(std::vector<DrawItem>& out, DrawItem item, const SubMesh& sub,
     if (!hasPieces) out.push_back(item);
 }
 
+/// The coarsest stand-in of `mesh` whose deviation, `pixelsPerUnit` on screen, stays within the
+/// limit; the mesh itself when none does.
+const Mesh& LevelOfDetail(const Mesh& mesh, float pixelsPerUnit) {
+    const Mesh* chosen = &mesh;
+    for (const MeshLod& lod : mesh.lods)
+        if (lod.deviation * pixelsPerUnit <= RenderQueue::MaxLodPixels) chosen = lod.mesh.get();
+    return *chosen;
+}
+
 } // namespace
 
-void RenderQueue::Build(const Camera& camera) {
+void RenderQueue::Build(const Camera& camera, int pixelHeight) {
     scratch_.clear();
     opaque_.clear();
     transparent_.clear();
     culled_ = 0;
     const Matrix4 view = camera.worldToCameraMatrix();
-    const Frustum frustum(camera.projectionMatrix() * view);
+    const Matrix4 projection = camera.projectionMatrix();
+    const Frustum frustum(projection * view);
+    // Pixels one world unit covers at view depth 1 (or at any depth, seen orthographically).
+    const float pixelsAtUnitDepth =
+        projection[1][1] * 0.5f * static_cast<float>(pixelHeight > 0 ? pixelHeight : camera.pixelHeight());
 
     for (const MeshRenderer* renderer : RenderWorld::meshRenderers()) {
         if (!camera.DrawsLayer(renderer->gameObject().layer())) continue;
@@ -107,6 +120,12 @@ void RenderQueue::Build(const Camera& camera) {
         }
         const Vector3 centre(model * Vector4(mesh->bounds().center(), 1.f));
         const float depth = (view * Vector4(centre, 1.f)).z;
+        if (!mesh->lods.empty()) {
+            // Its nearest point sets how large it looks.
+            const float nearest =
+                std::max(depth - glm::length(mesh->bounds().size()) * 0.5f * scale, camera.nearClipPlane);
+            mesh = &LevelOfDetail(*mesh, pixelsAtUnitDepth * scale / (camera.orthographic ? 1.f : nearest));
+        }
         for (int s = 0; s < mesh->subMeshCount(); ++s) {
             const int materialIndex = std::min(s, std::max(0, renderer->materialCount() - 1));
             DrawItem item;

@@ -43,10 +43,15 @@ struct DrawBatch {
 /// renderers on layers the camera does not draw, or outside its view, are left out (and so are the
 /// pieces of a large mesh that are out of view), opaque items are sorted
 /// by shader, mesh and sub-mesh and grouped into instanced batches, transparent ones are sorted back to
-/// front.
+/// front. A mesh with coarser stand-ins draws the coarsest whose surface strays from the shape by at
+/// most `MaxLodPixels` on screen.
 class RenderQueue {
 public:
-    void Build(const Camera& camera);
+    static constexpr float MaxLodPixels = 0.5f;
+
+    /// `pixelHeight` is the height of the picture drawn (the scene may be drawn smaller than the
+    /// window); 0 means the camera's.
+    void Build(const Camera& camera, int pixelHeight = 0);
 
     const std::vector<DrawItem>& items() const { return items_; }
     const std::vector<DrawBatch>& opaqueBatches() const { return opaque_; }

@@ -341,7 +341,8 @@ void DrawParticles(RendererState& s, const Camera& camera, const Matrix4& view) 
     }
 }
 
-void RenderCamera(RendererState& s, const Camera& camera) {
+/// `pixelHeight`: of the picture the camera draws into.
+void RenderCamera(RendererState& s, const Camera& camera, int pixelHeight) {
     const Matrix4 view = camera.worldToCameraMatrix();
     const Matrix4 projection = camera.projectionMatrix();
     if (camera.clearFlags == CameraClearFlags::Depth) {
@@ -352,7 +353,7 @@ void RenderCamera(RendererState& s, const Camera& camera) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    s.queue.Build(camera);
+    s.queue.Build(camera, pixelHeight);
     s.stats.meshesCulled += s.queue.culledCount();
     const Light* light = Light::main();
     const Vector3 lightDirection = light ? light->direction() : Light::defaultDirection();
@@ -439,7 +440,7 @@ public:
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
         for (const Camera* camera : s.cameras)
-            RenderCamera(s, *camera);
+            RenderCamera(s, *camera, offscreen ? s.target.height() : height);
         glBindVertexArray(0);
         if (offscreen) {
             s.target.ShowOnWindow(width, height);
@@ -505,7 +506,7 @@ void SceneRenderer::RenderOverUserInterface() {
     GatherCameras(s, true);
     BeginPass(window->drawableWidth(), window->drawableHeight());
     for (const Camera* camera : s.cameras)
-        RenderCamera(s, *camera);
+        RenderCamera(s, *camera, window->drawableHeight());
     glBindVertexArray(0);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/render/FramePacer.h"
 #include "engine/render/Gl.h"
 #include "engine/render/ImGuiLayer.h"
+#include "engine/render/RasteriserThreads.h"
 #include "engine/render/RenderScale.h"
 #include "engine/render/SceneRenderer.h"
 
@@ -91,6 +92,8 @@ Window* Window::Create(const WindowDesc& desc) {
         Log::Error("a window is already open");
         return nullptr;
     }
+    // Read by the driver when the first context is made.
+    const int rasteriserThreads = RasteriserThreads::Choose();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error("cannot start SDL video: {}", SDL_GetError());
         return nullptr;
@@ -131,8 +134,11 @@ Window* Window::Create(const WindowDesc& desc) {
     w.holdFrameRate_ = desc.holdFrameRate;
     w.vsync_ = vsync;
     w.RefreshSize();
+    const std::string renderer = w.rendererName();
     Log::Info("window {}x{} px, video driver {}, {}", w.drawableWidth_, w.drawableHeight_, w.videoDriver(),
-              w.rendererName());
+              renderer);
+    if (rasteriserThreads > 0 && renderer.find("llvmpipe") != std::string::npos)
+        Log::Info("software rasteriser: {} threads", rasteriserThreads);
 
     Engine::AddSystem(&WindowSystem::poll, EventPollOrder);
     Engine::AddSystem(&WindowSystem::swap, SwapOrder);

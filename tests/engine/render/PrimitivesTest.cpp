@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -156,6 +157,66 @@ TEST(Primitives, LargePlanesComeInTilesThatCoverEveryCellOnce) {
         }
         if (c.tiles > 0) {
             EXPECT_EQ(next, mesh->indices.size());
+        }
+    }
+}
+
+TEST(Primitives, RoundShapesComeWithCoarserStandInsOfTheSameParts) {
+    for (const ShapeCase& c : Shapes()) {
+        SCOPED_TRACE(c.name);
+        const auto mesh = engine::BuildPrimitive(c.desc);
+        const bool round = c.desc.type != PrimitiveType::Box && c.desc.type != PrimitiveType::Plane &&
+                           c.desc.type != PrimitiveType::Quad;
+        ASSERT_EQ(mesh->lods.empty(), !round);
+        std::size_t triangles = mesh->triangleCount();
+        float deviation = 0.f;
+        for (const engine::MeshLod& lod : mesh->lods) {
+            EXPECT_EQ(lod.mesh->subMeshCount(), mesh->subMeshCount());
+            EXPECT_LT(lod.mesh->triangleCount(), triangles);
+            EXPECT_GT(lod.deviation, deviation);
+            EXPECT_TRUE(lod.mesh->lods.empty());
+            triangles = lod.mesh->triangleCount();
+            deviation = lod.deviation;
+        }
+    }
+}
+
+TEST(Primitives, AStandInStraysFromTheTrueShapeNoFartherThanItSays) {
+    // Spheres and capsules: their corners lie on the surface, and no point of a facet lies deeper
+    // inside it than the stated deviation.
+    PrimitiveDesc sphere = PrimitiveDesc::Of(PrimitiveType::Sphere);
+    sphere.radius = 0.8f;
+    PrimitiveDesc capsule = PrimitiveDesc::Of(PrimitiveType::Capsule);
+    capsule.radius = 0.3f;
+    capsule.height = 1.4f;
+    for (const PrimitiveDesc& desc : {sphere, capsule}) {
+        const float reach = std::max(0.f, desc.height * 0.5f - desc.radius);
+        auto fromAxis = [&](const Vector3& p) {
+            const float y = desc.type == PrimitiveType::Sphere ? 0.f : std::clamp(p.y, -reach, reach);
+            return glm::length(p - Vector3(0, y, 0));
+        };
+        const auto mesh = engine::BuildPrimitive(desc);
+        ASSERT_FALSE(mesh->lods.empty());
+        for (const engine::MeshLod& lod : mesh->lods) {
+            const Mesh& m = *lod.mesh;
+            float deepest = 0.f;
+            for (std::size_t t = 0; t < m.triangleCount(); ++t) {
+                Vector3 corners[3];
+                for (int k = 0; k < 3; ++k)
+                    corners[k] = m.vertices[m.indices[t * 3 + k]];
+                for (const Vector3& corner : corners)
+                    EXPECT_NEAR(fromAxis(corner), desc.radius, 1e-4f);
+                constexpr int Steps = 8;
+                for (int i = 0; i <= Steps; ++i)
+                    for (int j = 0; i + j <= Steps; ++j) {
+                        const float a = float(i) / Steps, b = float(j) / Steps;
+                        const Vector3 p =
+                            corners[0] + (corners[1] - corners[0]) * a + (corners[2] - corners[0]) * b;
+                        deepest = std::max(deepest, desc.radius - fromAxis(p));
+                    }
+            }
+            EXPECT_LE(deepest, lod.deviation + 1e-5f);
+            EXPECT_GT(deepest, lod.deviation * 0.5f);
         }
     }
 }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -139,6 +140,41 @@ TEST_F(RenderQueueTest, ExtraSubMeshesUseTheLastMaterial) {
         EXPECT_EQ(item.material, expected) << "renderer " << (isTwo ? 2 : 1) << " sub-mesh " << item.subMesh;
     }
     (void)one;
+}
+
+TEST_F(RenderQueueTest, ASmallRoundOnScreenDrawsTheCoarsestStandInWithinHalfAPixel) {
+    const engine::MeshHandle sphere = engine::MeshLibrary::Get("sphere");
+    ASSERT_GE(sphere->lods.size(), 2u);
+    MeshRenderer* ball = Add("sphere", grey, {0, 0, 0});
+    // The view is 60 degrees high; the camera stands at z = -20.
+    const float halfHeight = 1.f / std::tan(glm::radians(30.f));
+    auto drawn = [&](float distance, int pixelHeight) {
+        ball->transform().SetPosition({0, 0, distance - 20.f});
+        queue.Build(*camera, pixelHeight);
+        EXPECT_EQ(queue.items().size(), 1u);
+        const engine::Mesh* mesh = queue.items().front().mesh;
+        const float perUnit = halfHeight * 0.5f * float(pixelHeight) / (distance - std::sqrt(0.75f));
+        // The one drawn strays within half a pixel, and the next coarser one would not.
+        float deviation = 0.f;
+        std::size_t next = 0;
+        if (mesh != sphere.get()) {
+            while (sphere->lods[next].mesh.get() != mesh)
+                ++next;
+            deviation = sphere->lods[next++].deviation;
+        }
+        EXPECT_LE(deviation * perUnit, engine::RenderQueue::MaxLodPixels);
+        if (next < sphere->lods.size()) {
+            EXPECT_GT(sphere->lods[next].deviation * perUnit, engine::RenderQueue::MaxLodPixels);
+        }
+        return mesh;
+    };
+    EXPECT_EQ(drawn(1.5f, 960), sphere.get());
+    EXPECT_EQ(drawn(200.f, 960), sphere->lods.back().mesh.get());
+    const engine::Mesh* middle = drawn(40.f, 960);
+    EXPECT_NE(middle, sphere.get());
+    EXPECT_NE(middle, sphere->lods.back().mesh.get());
+    // The same sphere in a picture drawn smaller covers fewer pixels.
+    EXPECT_LT(drawn(40.f, 400)->triangleCount(), middle->triangleCount());
 }
 
 TEST_F(RenderQueueTest, ASeaIsDrawnOnlyWhereItIsInView) {
