@@ -1,6 +1,7 @@
 #include "engine/navigation/NavMeshBuilder.h"
 
 #include "engine/core/Log.h"
+#include "engine/navigation/NavMeshLocalErosion.h"
 
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
@@ -189,6 +190,7 @@ void NavMeshBuilder::KeepGroups() {
 
 void NavMeshBuilder::Keep(const rcCompactHeightfield& compact, const NavMeshGrid& grid, const rcConfig& cfg) {
     kept_.valid = true;
+    kept_.erodedValid = false;
     kept_.grid = grid;
     kept_.walkableHeight = cfg.walkableHeight;
     kept_.walkableClimb = cfg.walkableClimb;
@@ -236,6 +238,7 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
     // Columns the vanished pieces filled: emptied when nothing else fills them, and checked when
     // something does (the remaining pieces must make them as they were).
     const int width = grid.width;
+    dropped_ = NavMeshColumnBox{};
     columnState_.assign(static_cast<std::size_t>(width) * grid.height, 0);
     touchedColumns_.clear();
     int minX = width, minZ = grid.height, maxX = -1, maxZ = -1;
@@ -283,6 +286,7 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
             if (cells[nx + nz * width].count > 1) return false;
         }
         areas[i] = RC_NULL_AREA;
+        dropped_.Add(x, z);
         for (int dir = 0; dir < 4; ++dir) {
             const int con = rcGetCon(spans[i], dir);
             if (con == RC_NOT_CONNECTED) continue;
@@ -343,6 +347,26 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
     return true;
 }
 
+bool NavMeshBuilder::Erode(rcContext& ctx, int radius, rcCompactHeightfield& compact) {
+    const std::size_t spans = static_cast<std::size_t>(compact.spanCount);
+    if (reused_ && kept_.erodedValid && kept_.walkableRadius == radius) {
+        if (!ErodeAround(ctx, radius, compact, dropped_, kept_.eroded.data())) {
+            kept_.valid = false;
+            return false;
+        }
+        std::memcpy(compact.areas, kept_.eroded.data(), spans);
+        return true;
+    }
+    if (!rcErodeWalkableArea(&ctx, radius, compact)) {
+        kept_.valid = false;
+        return false;
+    }
+    kept_.eroded.assign(compact.areas, compact.areas + spans);
+    kept_.walkableRadius = radius;
+    kept_.erodedValid = true;
+    return true;
+}
+
 void NavMeshBuilder::Forget() {
     kept_ = KeptField{};
     spanCache_.Clear();
@@ -350,12 +374,15 @@ void NavMeshBuilder::Forget() {
 
 bool NavMeshBuilder::BuildCompact(rcContext& ctx, const rcConfig& cfg, const NavMeshGrid& grid,
                                   const std::vector<Vector3>& vertices, rcCompactHeightfield& compact) {
-    // The pieces are only told apart here; each is rasterised alone when a rebuild needs to know
-    // its voxels.
+    // Each piece is also rasterised alone, now rather than in the rebuild after it or a neighbour
+    // sank, where the time counts: a match start pays it once.
     spanCache_.Update(grid, vertices, triangles_, areas_);
     Heightfield solid(rcAllocHeightfield());
-    if (!solid ||
-        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) ||
+    bool pieces =
+        solid && rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
+    for (NavMeshSpanCache::Group* group : spanCache_.groups())
+        pieces = pieces && spanCache_.Rasterise(ctx, *group, *solid);
+    if (!pieces ||
         !rcRasterizeTriangles(&ctx, &vertices.front().x, static_cast<int>(vertices.size()), triangles_.data(),
                               areas_.data(), static_cast<int>(areas_.size()), *solid, cfg.walkableClimb)) {
         if (error_.empty()) error_ = "rasterising the geometry failed";
@@ -447,7 +474,7 @@ bool NavMeshBuilder::Build(const std::vector<Vector3>& vertices, const std::vect
         KeepGroups(); // the kept field already is this build's; only who made it changed
     }
     // Monotone partitioning: no distance field, and platforms are convex enough not to need it.
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact) ||
+    if (!Erode(ctx, cfg.walkableRadius, *compact) ||
         !rcBuildRegionsMonotone(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
         if (error_.empty()) error_ = "building regions failed";
         return false;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
+#include "engine/navigation/NavMeshLocalErosion.h"
 #include "engine/navigation/NavMeshSpanCache.h"
 #include "engine/navigation/RecastScratchArena.h"
 
@@ -28,7 +29,9 @@ struct NavMeshTileData {
 /// Scratch memory, triangle lists and the last build's voxel field are kept from build to build:
 /// when the geometry only lost pieces (a platform sank) and its voxel grid starts where it did,
 /// the kept field loses the columns only those pieces filled and the build goes on from there,
-/// skipping the voxelising and filtering, and gives the polygons a build from nothing gives.
+/// skipping the voxelising and filtering and eroding only around the lost columns, and gives the
+/// polygons a build from nothing gives. A whole build also voxelises each piece alone, so that the
+/// rebuild after any of them sank finds its voxels ready.
 /// Engine-internal; game code builds through NavMeshSurface or NavMesh::BuildNavMesh.
 class NavMeshBuilder {
 public:
@@ -61,6 +64,9 @@ private:
     bool ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::vector<Vector3>& vertices,
                    rcCompactHeightfield& compact);
     void Keep(const rcCompactHeightfield& compact, const NavMeshGrid& grid, const rcConfig& cfg);
+    /// Recast's erosion of `compact`; after a rebuild from the kept field, only around the dropped
+    /// spans, starting from the last build's eroded areas. Keeps the outcome for the next rebuild.
+    bool Erode(rcContext& ctx, int radius, rcCompactHeightfield& compact);
     void KeepGroups();
 
     /// The compact heightfield of the last build before erosion, and what it was built from.
@@ -74,6 +80,10 @@ private:
         std::vector<std::uint64_t> spans; // rcCompactSpan bits
         std::vector<unsigned char> areas;
         int spanCount = 0;
+        /// The same spans' areas after erosion by `walkableRadius`, once that has run.
+        bool erodedValid = false;
+        int walkableRadius = 0;
+        std::vector<unsigned char> eroded;
     };
 
     RecastScratchArena scratch_;
@@ -81,6 +91,7 @@ private:
     KeptField kept_;
     std::vector<unsigned char> columnState_; // per column while reusing: 0 untouched, 1 vanished, 2 shared
     std::vector<int> touchedColumns_;
+    NavMeshColumnBox dropped_; // columns of the spans the last rebuild dropped
     bool reused_ = false;
     std::vector<int> triangles_;
     std::vector<unsigned char> areas_;

@@ -126,3 +126,25 @@ TEST(NavMeshRebuildTest, MovedOrChangedGeometryIsBuiltFromNothing) {
         EXPECT_TRUE(SameTile(tile, expected)) << c.name;
     }
 }
+
+// A match sinks its platforms one after another, each rebuild going on from the one before.
+TEST(NavMeshRebuildTest, EveryRebuildOfASinkingDeckGivesTheMeshOfABuildFromNothing) {
+    std::vector<Platform> left = Deck();
+    NavMeshBuilder rebuilt;
+    NavMeshTileData tile;
+    const Geometry whole = Triangles(left);
+    ASSERT_TRUE(rebuilt.Build(whole.vertices, whole.indices, ArenaSettings(), tile));
+    // Deck tiles by their place, row by row; the last two go with the grid's origin side intact.
+    for (const Vector3 gone : {Vector3(-5.f, 0.f, -5.f), Vector3(5.f, 0.f, 0.f), Vector3(0.f, 0.f, -5.f),
+                               Vector3(5.f, 0.f, 5.f), Vector3(0.f, 0.f, 0.f), Vector3(-5.f, 0.f, 5.f)}) {
+        std::erase_if(left, [&](const Platform& p) { return p.center == gone; });
+        const Geometry reduced = Triangles(left);
+        ASSERT_TRUE(rebuilt.Build(reduced.vertices, reduced.indices, ArenaSettings(), tile));
+        NavMeshBuilder fresh;
+        NavMeshTileData expected;
+        ASSERT_TRUE(fresh.Build(reduced.vertices, reduced.indices, ArenaSettings(), expected));
+        ASSERT_GT(expected.polygonCount, 0);
+        EXPECT_TRUE(SameTile(tile, expected)) << "without the tile at " << gone.x << ", " << gone.z;
+        EXPECT_TRUE(rebuilt.reusedLastBuild()) << "without the tile at " << gone.x << ", " << gone.z;
+    }
+}
