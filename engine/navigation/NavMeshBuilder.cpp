@@ -230,42 +230,44 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
         vanished.push_back(group);
     }
     if (next != now.size()) return false;
-    Heightfield pieces(rcAllocHeightfield());
-    if (!pieces ||
-        !rcCreateHeightfield(&ctx, *pieces, grid.width, grid.height, grid.bmin, grid.bmax, grid.cs, grid.ch))
-        return false;
 
     // Columns the vanished pieces filled: emptied when nothing else fills them, and checked when
-    // something does (the remaining pieces must make them as they were).
+    // something does (the remaining pieces must make them as they were). Every piece of the kept
+    // build was voxelised alone by the whole build it came from.
     const int width = grid.width;
     dropped_ = NavMeshColumnBox{};
     columnState_.assign(static_cast<std::size_t>(width) * grid.height, 0);
     touchedColumns_.clear();
-    int minX = width, minZ = grid.height, maxX = -1, maxZ = -1;
-    for (NavMeshSpanCache::Group* group : vanished) {
-        if (!spanCache_.Rasterise(ctx, *group, *pieces)) return false;
+    NavMeshColumnBox touched;
+    for (const NavMeshSpanCache::Group* group : vanished) {
+        if (!group->rasterised) return false;
         for (const NavMeshSpanCache::Span& span : group->spans)
             if (unsigned char& state = columnState_[span.x + span.z * width]; state == 0) {
                 state = 1;
                 touchedColumns_.push_back(span.x + span.z * width);
+                touched.Add(span.x, span.z);
             }
-        minX = std::min(minX, group->minX);
-        minZ = std::min(minZ, group->minZ);
-        maxX = std::max(maxX, group->maxX);
-        maxZ = std::max(maxZ, group->maxZ);
     }
-    // Rasterising needs the scratch field empty: every piece first, then their spans into it.
-    for (NavMeshSpanCache::Group* group : now)
-        if (group->maxX >= minX && group->minX <= maxX && group->maxZ >= minZ && group->minZ <= maxZ &&
-            !spanCache_.Rasterise(ctx, *group, *pieces))
-            return false;
+    if (touched.empty()) touched.Add(0, 0);
+    // The remaining pieces' voxels in those columns alone, filtered as a whole build filters them
+    // (both filters look at one column at a time).
+    const int piecesWidth = touched.maxX - touched.minX + 1;
+    Heightfield pieces(rcAllocHeightfield());
+    if (!pieces || !rcCreateHeightfield(&ctx, *pieces, piecesWidth, touched.maxZ - touched.minZ + 1,
+                                        grid.bmin, grid.bmax, grid.cs, grid.ch))
+        return false;
+    auto piecesColumn = [&](int x, int z) { return (x - touched.minX) + (z - touched.minZ) * piecesWidth; };
     for (const NavMeshSpanCache::Group* group : now) {
-        if (group->maxX < minX || group->minX > maxX || group->maxZ < minZ || group->minZ > maxZ) continue;
+        if (group->maxX < touched.minX || group->minX > touched.maxX || group->maxZ < touched.minZ ||
+            group->minZ > touched.maxZ)
+            continue;
+        if (!group->rasterised) return false;
         for (const NavMeshSpanCache::Span& span : group->spans) {
             unsigned char& state = columnState_[span.x + span.z * width];
             if (state == 0) continue;
             state = 2;
-            if (!rcAddSpan(&ctx, *pieces, span.x, span.z, span.smin, span.smax, span.area, grid.climb))
+            if (!rcAddSpan(&ctx, *pieces, span.x - touched.minX, span.z - touched.minZ, span.smin, span.smax,
+                           span.area, grid.climb))
                 return false;
         }
     }
@@ -305,7 +307,7 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
         if (columnState_[column] == 2) {
             // The walkable spans the remaining pieces make here must be kept ones, as they were;
             // kept spans they no longer make go.
-            for (const rcSpan* s = pieces->spans[column]; s; s = s->next) {
+            for (const rcSpan* s = pieces->spans[piecesColumn(x, z)]; s; s = s->next) {
                 if (s->area == RC_NULL_AREA) continue;
                 for (; i < end && spans[i].y < s->smax; ++i)
                     if (!drop(cell, i, x, z)) return false;
@@ -335,15 +337,13 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
     rcVcopy(compact.bmax, kept_.compactBmax);
     compact.cs = grid.cs;
     compact.ch = grid.ch;
-    const std::size_t cellCount = kept_.cells.size();
-    compact.cells = static_cast<rcCompactCell*>(rcAlloc(cellCount * sizeof(rcCompactCell), RC_ALLOC_PERM));
-    compact.spans =
-        static_cast<rcCompactSpan*>(rcAlloc(kept_.spans.size() * sizeof(rcCompactSpan), RC_ALLOC_PERM));
+    // Lent, not copied: the later steps only write the spans' regions, which every build sets anew.
+    // Erosion writes the areas, so those are the field's own.
     compact.areas = static_cast<unsigned char*>(rcAlloc(kept_.areas.size(), RC_ALLOC_PERM));
-    if (!compact.cells || !compact.spans || !compact.areas) return false;
-    std::memcpy(compact.cells, cells, cellCount * sizeof(rcCompactCell));
-    std::memcpy(compact.spans, spans, kept_.spans.size() * sizeof(rcCompactSpan));
+    if (!compact.areas) return false;
     std::memcpy(compact.areas, areas, kept_.areas.size());
+    compact.cells = cells;
+    compact.spans = spans;
     return true;
 }
 
@@ -455,6 +455,16 @@ bool NavMeshBuilder::Build(const std::vector<Vector3>& vertices, const std::vect
         error_ = "building the compact heightfield failed";
         return false;
     }
+    // Recast frees a field's memory with it, and a reused field's cells and spans are the kept ones.
+    struct Lent {
+        rcCompactHeightfield& field;
+        const std::vector<std::uint32_t>& kept;
+        ~Lent() {
+            if (static_cast<const void*>(field.cells) != kept.data()) return;
+            field.cells = nullptr;
+            field.spans = nullptr;
+        }
+    } lent{*compact, kept_.cells};
     reused_ = ReuseKept(ctx, cfg, vertices, *compact);
     if (!reused_) {
         NavMeshGrid grid;
