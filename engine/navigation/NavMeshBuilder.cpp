@@ -238,6 +238,7 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
     dropped_ = NavMeshColumnBox{};
     columnState_.assign(static_cast<std::size_t>(width) * grid.height, 0);
     touchedColumns_.clear();
+    replaced_.clear();
     NavMeshColumnBox touched;
     for (const NavMeshSpanCache::Group* group : vanished) {
         if (!group->rasterised) return false;
@@ -280,13 +281,17 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
     // A span nothing makes any more joins no region and nothing reaches it: as if it were gone.
     // Only between single-span columns are links surely mutual; where a neighbour column holds
     // more, it could link elsewhere once this one is gone, and the whole build decides.
-    auto drop = [&](const rcCompactCell& cell, unsigned int i, int x, int z) {
+    auto alone = [&](const rcCompactCell& cell, int x, int z) {
         if (cell.count != 1) return false;
         for (int dir = 0; dir < 4; ++dir) {
             const int nx = x + rcGetDirOffsetX(dir), nz = z + rcGetDirOffsetY(dir);
             if (nx < 0 || nz < 0 || nx >= width || nz >= grid.height) continue;
             if (cells[nx + nz * width].count > 1) return false;
         }
+        return true;
+    };
+    auto drop = [&](const rcCompactCell& cell, unsigned int i, int x, int z) {
+        if (!alone(cell, x, z)) return false;
         areas[i] = RC_NULL_AREA;
         dropped_.Add(x, z);
         for (int dir = 0; dir < 4; ++dir) {
@@ -304,6 +309,29 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
         const int x = column % width, z = column / width;
         unsigned int i = cell.index;
         const unsigned int end = cell.index + cell.count;
+        if (columnState_[column] == 2 && cell.count == 1) {
+            // Where the remaining pieces make this column's one span otherwise (a lower bridge under
+            // where a platform was), it becomes theirs; its links are made again once every span
+            // has its new height.
+            const rcSpan* only = nullptr;
+            int walkable = 0;
+            for (const rcSpan* s = pieces->spans[piecesColumn(x, z)]; s; s = s->next)
+                if (s->area != RC_NULL_AREA) only = s, ++walkable;
+            if (walkable == 1) {
+                const int top = only->next ? static_cast<int>(only->next->smin) : RC_SPAN_MAX_HEIGHT;
+                const unsigned int h =
+                    static_cast<unsigned int>(rcClamp(top - static_cast<int>(only->smax), 0, 0xff));
+                if (spans[i].y != only->smax || spans[i].h != h || areas[i] != only->area) {
+                    if (!alone(cell, x, z)) return false;
+                    spans[i].y = only->smax;
+                    spans[i].h = h;
+                    areas[i] = only->area;
+                    replaced_.push_back(column);
+                    dropped_.Add(x, z);
+                }
+                continue;
+            }
+        }
         if (columnState_[column] == 2) {
             // The walkable spans the remaining pieces make here must be kept ones, as they were;
             // kept spans they no longer make go.
@@ -322,6 +350,27 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
         }
         for (; i < end; ++i)
             if (!drop(cell, i, x, z)) return false;
+    }
+
+    // Links of the replaced spans, as Recast makes them: enough headroom between the two and a
+    // step within a climb. Every column here and around holds one span at most.
+    for (int column : replaced_) {
+        rcCompactSpan& span = spans[cells[column].index];
+        const int x = column % width, z = column / width;
+        for (int dir = 0; dir < 4; ++dir) {
+            const int nx = x + rcGetDirOffsetX(dir), nz = z + rcGetDirOffsetY(dir);
+            if (nx < 0 || nz < 0 || nx >= width || nz >= grid.height) continue;
+            const rcCompactCell& neighbour = cells[nx + nz * width];
+            if (neighbour.count == 0) continue;
+            rcCompactSpan& other = spans[neighbour.index];
+            const int bottom = std::max<int>(span.y, other.y);
+            const int top = std::min<int>(span.y + span.h, other.y + other.h);
+            const bool linked =
+                areas[neighbour.index] != RC_NULL_AREA && top - bottom >= kept_.walkableHeight &&
+                std::abs(static_cast<int>(other.y) - static_cast<int>(span.y)) <= kept_.walkableClimb;
+            rcSetCon(span, dir, linked ? 0 : RC_NOT_CONNECTED);
+            rcSetCon(other, (dir + 2) & 0x3, linked ? 0 : RC_NOT_CONNECTED);
+        }
     }
 
     // The kept field, so changed, is the field of the geometry as it is now.

@@ -65,6 +65,10 @@ TEST(NavMeshRebuildTest, ARebuildFromTheKeptVoxelsGivesTheMeshOfABuildFromNothin
     std::vector<Platform> stacked = Deck();
     // A roof too low to walk under over the middle tile: gone, the tile under it is walkable again.
     stacked.push_back({{0.f, 1.6f, 0.f}, {2.f, 0.2f, 2.f}});
+    // A bridge half a metre under the deck top, from the middle tile into the next: where the
+    // middle one was, the bridge alone makes the floor, a step too high to climb onto the next.
+    std::vector<Platform> bridged = Deck();
+    bridged.push_back({{2.5f, -0.5f, 0.f}, {2.f, 0.3f, 1.6f}});
     const struct Case {
         std::string name;
         std::vector<Platform> whole;
@@ -78,6 +82,7 @@ TEST(NavMeshRebuildTest, ARebuildFromTheKeptVoxelsGivesTheMeshOfABuildFromNothin
         {"deck tile sharing its edges", Deck(), {1}, true},
         {"deck corner", Deck(), {0}, true},
         {"roof over a floor", stacked, {9}, false},
+        {"tile under a lower bridge", bridged, {4}, true},
         {"nothing", Deck(), {}, true},
     };
     for (const Case& c : cases) {
