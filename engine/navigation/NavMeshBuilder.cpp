@@ -212,7 +212,8 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
         cfg.walkableHeight != kept_.walkableHeight)
         return false;
     // The same cells: a grid that moved puts every voxel elsewhere. One that only shrank at its far
-    // side leaves empty columns behind, which change nothing but the tile's stated bounds.
+    // side leaves empty columns behind, which change nothing but the tile's stated bounds (Build
+    // keeps the low corner where it was while the geometry fits).
     for (int k = 0; k < 3; ++k)
         if (cfg.bmin[k] != grid.bmin[k] || cfg.bmax[k] > grid.bmax[k]) return false;
     spanCache_.Update(grid, vertices, triangles_, areas_);
@@ -485,13 +486,23 @@ bool NavMeshBuilder::Build(const std::vector<Vector3>& vertices, const std::vect
     const Vector3 bmax = high + pad;
     rcVcopy(cfg.bmin, &bmin.x);
     rcVcopy(cfg.bmax, &bmax.x);
+    // Geometry that fits the kept grid stays on it, so that a rebuild goes on from the kept voxels
+    // also when the piece at the grid's low corner went. The mesh is then the one a build on that
+    // grid gives, which lies up to a cell from the one of a grid fitted to what is left.
+    const NavMeshGrid& kept = kept_.grid;
+    if (kept_.valid && kept.cs == cfg.cs && kept.ch == cfg.ch) {
+        bool inside = true;
+        for (int k = 0; k < 3; ++k)
+            inside = inside && kept.bmin[k] <= cfg.bmin[k] && cfg.bmax[k] <= kept.bmax[k];
+        if (inside) rcVcopy(cfg.bmin, kept.bmin);
+    }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (cfg.width > MaxGridCells || cfg.height > MaxGridCells) {
         error_ = "walkable geometry spans " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
                  " cells; the limit is " + std::to_string(MaxGridCells) + " (raise the cell size)";
         return false;
     }
-    if ((bmax.y - bmin.y) / s.cellHeight > MaxSpanHeightCells - cfg.walkableHeight) {
+    if ((cfg.bmax[1] - cfg.bmin[1]) / s.cellHeight > MaxSpanHeightCells - cfg.walkableHeight) {
         error_ = "walkable geometry is too tall for the cell height (raise the cell height)";
         return false;
     }

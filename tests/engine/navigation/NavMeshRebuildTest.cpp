@@ -24,6 +24,19 @@ Geometry Triangles(const std::vector<Platform>& platforms) {
     return g;
 }
 
+/// `geometry` with a speck of wall at the low corner of `whole`: built from nothing, it lies on the
+/// voxel grid `whole` was built on, which rebuilds keep while what is left fits in it.
+Geometry OnGridOf(Geometry geometry, const Geometry& whole) {
+    Vector3 low = whole.vertices.front();
+    for (const Vector3& v : whole.vertices)
+        low = glm::min(low, v);
+    const int base = static_cast<int>(geometry.vertices.size());
+    geometry.vertices.insert(geometry.vertices.end(),
+                             {low, low + Vector3(0.f, 0.01f, 0.f), low + Vector3(0.01f, 0.f, 0.f)});
+    geometry.indices.insert(geometry.indices.end(), {base, base + 1, base + 2});
+    return geometry;
+}
+
 NavMeshBuildSettings ArenaSettings() {
     NavMeshBuildSettings s;
     s.agentRadius = 0.4f;
@@ -78,7 +91,7 @@ TEST(NavMeshRebuildTest, ARebuildFromTheKeptVoxelsGivesTheMeshOfABuildFromNothin
         {"ring platform with corner neighbours", navigationtest::RingArena(), {3}, true},
         {"two ring platforms", navigationtest::RingArena(), {1, 5}, true},
         {"the platform at the far side", navigationtest::RingArena(), {2}, true},
-        {"the platform the grid starts at", navigationtest::RingArena(), {6}, false},
+        {"the platform the grid starts at", navigationtest::RingArena(), {6}, true},
         {"deck tile sharing its edges", Deck(), {1}, true},
         {"deck corner", Deck(), {0}, true},
         {"roof over a floor", stacked, {9}, false},
@@ -101,7 +114,8 @@ TEST(NavMeshRebuildTest, ARebuildFromTheKeptVoxelsGivesTheMeshOfABuildFromNothin
 
         NavMeshBuilder fresh;
         NavMeshTileData expected;
-        ASSERT_TRUE(fresh.Build(reduced.vertices, reduced.indices, ArenaSettings(), expected)) << c.name;
+        const Geometry onGrid = OnGridOf(reduced, whole);
+        ASSERT_TRUE(fresh.Build(onGrid.vertices, onGrid.indices, ArenaSettings(), expected)) << c.name;
         ASSERT_GT(expected.polygonCount, 0) << c.name;
         EXPECT_TRUE(SameTile(second, expected)) << c.name;
     }
@@ -139,15 +153,18 @@ TEST(NavMeshRebuildTest, EveryRebuildOfASinkingDeckGivesTheMeshOfABuildFromNothi
     NavMeshTileData tile;
     const Geometry whole = Triangles(left);
     ASSERT_TRUE(rebuilt.Build(whole.vertices, whole.indices, ArenaSettings(), tile));
-    // Deck tiles by their place, row by row; the last two go with the grid's origin side intact.
-    for (const Vector3 gone : {Vector3(-5.f, 0.f, -5.f), Vector3(5.f, 0.f, 0.f), Vector3(0.f, 0.f, -5.f),
-                               Vector3(5.f, 0.f, 5.f), Vector3(0.f, 0.f, 0.f), Vector3(-5.f, 0.f, 5.f)}) {
+    // Deck tiles by their place; the order takes the whole west column, after which what is left
+    // no longer reaches the grid's low corner.
+    for (const Vector3 gone :
+         {Vector3(-5.f, 0.f, -5.f), Vector3(5.f, 0.f, 0.f), Vector3(0.f, 0.f, -5.f), Vector3(-5.f, 0.f, 0.f),
+          Vector3(5.f, 0.f, 5.f), Vector3(-5.f, 0.f, 5.f), Vector3(0.f, 0.f, 0.f)}) {
         std::erase_if(left, [&](const Platform& p) { return p.center == gone; });
         const Geometry reduced = Triangles(left);
         ASSERT_TRUE(rebuilt.Build(reduced.vertices, reduced.indices, ArenaSettings(), tile));
         NavMeshBuilder fresh;
         NavMeshTileData expected;
-        ASSERT_TRUE(fresh.Build(reduced.vertices, reduced.indices, ArenaSettings(), expected));
+        const Geometry onGrid = OnGridOf(reduced, whole);
+        ASSERT_TRUE(fresh.Build(onGrid.vertices, onGrid.indices, ArenaSettings(), expected));
         ASSERT_GT(expected.polygonCount, 0);
         EXPECT_TRUE(SameTile(tile, expected)) << "without the tile at " << gone.x << ", " << gone.z;
         EXPECT_TRUE(rebuilt.reusedLastBuild()) << "without the tile at " << gone.x << ", " << gone.z;
