@@ -151,17 +151,23 @@ void NavMeshBuilder::CullIrrelevantDownwardFaces(const std::vector<Vector3>& ver
     const float side = 2.f * s.cellSize;
     const float below = s.agentHeight + 2.f * s.cellHeight;
     const float above = 2.f * s.cellHeight;
+    floorBoxes_.clear();
+    for (int f = 0; f < count; ++f)
+        if (areas_[f] == RC_WALKABLE_AREA) {
+            const TriangleBox floor = BoxOf(vertices, &triangles_[f * 3]);
+            floorBoxes_.insert(floorBoxes_.end(), {floor.min, floor.max});
+        }
     keep_.assign(count, 1);
     for (int d = 0; d < count; ++d) {
         if (normalY_[d] >= 0.f) continue;
         const TriangleBox down = BoxOf(vertices, &triangles_[d * 3]);
         bool matters = false;
-        for (int f = 0; f < count && !matters; ++f) {
-            if (areas_[f] != RC_WALKABLE_AREA) continue;
-            const TriangleBox floor = BoxOf(vertices, &triangles_[f * 3]);
-            matters = floor.max.x >= down.min.x - side && floor.min.x <= down.max.x + side &&
-                      floor.max.z >= down.min.z - side && floor.min.z <= down.max.z + side &&
-                      floor.max.y >= down.min.y - below && floor.min.y <= down.max.y + above;
+        for (std::size_t f = 0; f < floorBoxes_.size() && !matters; f += 2) {
+            const Vector3& low = floorBoxes_[f];
+            const Vector3& high = floorBoxes_[f + 1];
+            matters = high.x >= down.min.x - side && low.x <= down.max.x + side &&
+                      high.z >= down.min.z - side && low.z <= down.max.z + side &&
+                      high.y >= down.min.y - below && low.y <= down.max.y + above;
         }
         keep_[d] = matters;
     }

@@ -99,6 +99,7 @@ private:
     std::vector<unsigned char> areas_;
     std::vector<float> normalY_; // per kept triangle, of the unit normal
     std::vector<char> keep_;
+    std::vector<Vector3> floorBoxes_; // lowest and highest corner of each floor triangle, in turn
     std::string error_;
     int rejectedTriangles_ = 0;
 };
