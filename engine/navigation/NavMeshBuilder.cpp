@@ -395,7 +395,9 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
             std::memmove(areas + run - removed, areas + run, end - run);
             if (eroded) std::memmove(eroded + run - removed, eroded + run, end - run);
         };
-        for (std::size_t column = 0; column < kept_.cells.size(); ++column) {
+        // Columns before the first touched one keep their spans where they are.
+        const int first = *std::min_element(touchedColumns_.begin(), touchedColumns_.end());
+        for (std::size_t column = static_cast<std::size_t>(first); column < kept_.cells.size(); ++column) {
             rcCompactCell& cell = cells[column];
             const bool gone =
                 columnState_[column] != 0 && cell.count == 1 && areas[cell.index] == RC_NULL_AREA;

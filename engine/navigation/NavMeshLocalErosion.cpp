@@ -21,18 +21,6 @@ NavMeshColumnBox Grown(const NavMeshColumnBox& box, int by, int width, int heigh
 
 } // namespace
 
-void NavMeshColumnBox::Add(int x, int z) {
-    if (empty()) {
-        minX = maxX = x;
-        minZ = maxZ = z;
-        return;
-    }
-    minX = std::min(minX, x);
-    minZ = std::min(minZ, z);
-    maxX = std::max(maxX, x);
-    maxZ = std::max(maxZ, z);
-}
-
 bool ErodeAround(rcContext& ctx, int radius, const rcCompactHeightfield& field,
                  const NavMeshColumnBox& changed, unsigned char* eroded) {
     if (changed.empty()) return true;

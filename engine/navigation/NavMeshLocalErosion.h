@@ -10,7 +10,17 @@ struct NavMeshColumnBox {
     int minX = 0, minZ = 0, maxX = -1, maxZ = -1;
 
     bool empty() const { return maxX < minX || maxZ < minZ; }
-    void Add(int x, int z);
+    void Add(int x, int z) {
+        if (empty()) {
+            minX = maxX = x;
+            minZ = maxZ = z;
+            return;
+        }
+        minX = x < minX ? x : minX;
+        minZ = z < minZ ? z : minZ;
+        maxX = x > maxX ? x : maxX;
+        maxZ = z > maxZ ? z : maxZ;
+    }
 };
 
 /// Recast's erosion of `field` by `radius` cells, worked out again only near the columns in
