@@ -25,11 +25,11 @@ bool ErodeAround(rcContext& ctx, int radius, const rcCompactHeightfield& field,
                  const NavMeshColumnBox& changed, unsigned char* eroded) {
     if (changed.empty()) return true;
     // A span's distance to the nearest edge counts only below 2 * radius, which takes fewer than
-    // `radius` steps; whether a span is an edge depends on its neighbours. So spans more than
-    // radius + 1 columns from a change keep their outcome, and a copy of the field reaching that far
-    // again beyond the spans worked out gives them exactly: the copy's own cut edges are too far to
-    // count.
-    const int reach = radius + 2;
+    // `radius` steps, and whether a span is an edge depends on its neighbours, whose edges a changed
+    // span changes too. So spans more than `radius` columns from a changed one keep their outcome,
+    // and a copy of the field reaching `radius` columns beyond the spans worked out gives them
+    // exactly: the copy's own cut edges are too far to count. Both reaches get a column to spare.
+    const int reach = radius + 1;
     const NavMeshColumnBox inner = Grown(changed, reach, field.width, field.height);
     const NavMeshColumnBox outer = Grown(inner, reach, field.width, field.height);
     const int width = outer.maxX - outer.minX + 1;
