@@ -1,6 +1,7 @@
 #include "engine/navigation/NavMeshBuilder.h"
 #include "tests/engine/navigation/ArenaGeometry.h"
 
+#include <DetourCommon.h>
 #include <DetourNavMesh.h>
 #include <gtest/gtest.h>
 
@@ -70,10 +71,31 @@ bool SameTile(const NavMeshTileData& a, const NavMeshTileData& b) {
                        static_cast<std::size_t>(a.size) - header) == 0;
 }
 
+/// The area of the tile's polygons seen from above, in square metres.
+float WalkableArea(const NavMeshTileData& tile) {
+    const auto* header = reinterpret_cast<const dtMeshHeader*>(tile.data.get());
+    const unsigned char* verts = tile.data.get() + dtAlign4(sizeof(dtMeshHeader));
+    const auto* corners = reinterpret_cast<const float*>(verts);
+    const auto* polys =
+        reinterpret_cast<const dtPoly*>(verts + dtAlign4(sizeof(float) * 3 * header->vertCount));
+    float area = 0.f;
+    for (int i = 0; i < header->polyCount; ++i) {
+        const dtPoly& poly = polys[i];
+        float twice = 0.f;
+        for (int k = 0; k < poly.vertCount; ++k) {
+            const float* a = &corners[poly.verts[k] * 3];
+            const float* b = &corners[poly.verts[(k + 1) % poly.vertCount] * 3];
+            twice += a[0] * b[2] - b[0] * a[2];
+        }
+        area += std::abs(twice) / 2.f;
+    }
+    return area;
+}
+
 } // namespace
 
 // After a build of the whole level, building it again with pieces gone goes on from the kept
-// voxels when it can, and must give exactly the tile a build from nothing gives.
+// voxels when it can, and must give exactly the tile a build from nothing on the same grid gives.
 TEST(NavMeshRebuildTest, ARebuildFromTheKeptVoxelsGivesTheMeshOfABuildFromNothing) {
     std::vector<Platform> stacked = Deck();
     // A roof too low to walk under over the middle tile: gone, the tile under it is walkable again.
@@ -118,6 +140,12 @@ TEST(NavMeshRebuildTest, ARebuildFromTheKeptVoxelsGivesTheMeshOfABuildFromNothin
         ASSERT_TRUE(fresh.Build(onGrid.vertices, onGrid.indices, ArenaSettings(), expected)) << c.name;
         ASSERT_GT(expected.polygonCount, 0) << c.name;
         EXPECT_TRUE(SameTile(second, expected)) << c.name;
+        // A build from nothing fits its grid to what is left, whose voxels may lie a fraction of a
+        // cell from the kept grid's: the same floor, give or take its outline.
+        NavMeshTileData fitted;
+        ASSERT_TRUE(NavMeshBuilder().Build(reduced.vertices, reduced.indices, ArenaSettings(), fitted))
+            << c.name;
+        EXPECT_NEAR(WalkableArea(second), WalkableArea(fitted), 0.02f * WalkableArea(fitted)) << c.name;
     }
 }
 
