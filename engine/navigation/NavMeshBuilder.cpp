@@ -246,7 +246,6 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
     columnState_.assign(static_cast<std::size_t>(width) * grid.height, 0);
     touchedColumns_.clear();
     replaced_.clear();
-    droppedSpans_ = 0;
     NavMeshColumnBox touched;
     for (const NavMeshSpanCache::Group* group : vanished) {
         if (!group->rasterised) return false;
@@ -301,7 +300,6 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
     auto drop = [&](const rcCompactCell& cell, unsigned int i, int x, int z) {
         if (!alone(cell, x, z)) return false;
         areas[i] = RC_NULL_AREA;
-        ++droppedSpans_;
         dropped_.Add(x, z);
         for (int dir = 0; dir < 4; ++dir) {
             const int con = rcGetCon(spans[i], dir);
@@ -382,41 +380,12 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
         }
     }
 
-    // Dropped spans leave the kept field for good: a build from nothing has none of them, and the
-    // later steps walk every span. Each was alone in its column, so no link's layer shifts; the
-    // spans between two of them move down together.
-    if (droppedSpans_ > 0) {
-        unsigned char* eroded =
-            kept_.erodedValid && kept_.eroded.size() == kept_.areas.size() ? kept_.eroded.data() : nullptr;
-        unsigned int removed = 0, run = 0; // spans from `run` on have not moved yet
-        auto moveDown = [&](unsigned int end) {
-            if (removed == 0 || end <= run) return;
-            std::memmove(spans + run - removed, spans + run, (end - run) * sizeof(rcCompactSpan));
-            std::memmove(areas + run - removed, areas + run, end - run);
-            if (eroded) std::memmove(eroded + run - removed, eroded + run, end - run);
-        };
-        // Columns before the first touched one keep their spans where they are.
-        const int first = *std::min_element(touchedColumns_.begin(), touchedColumns_.end());
-        for (std::size_t column = static_cast<std::size_t>(first); column < kept_.cells.size(); ++column) {
-            rcCompactCell& cell = cells[column];
-            const bool gone =
-                columnState_[column] != 0 && cell.count == 1 && areas[cell.index] == RC_NULL_AREA;
-            if (gone) {
-                moveDown(cell.index);
-                run = cell.index + 1;
-            }
-            cell.index -= removed;
-            if (gone) {
-                cell.count = 0;
-                ++removed;
-            }
-        }
-        moveDown(static_cast<unsigned int>(kept_.spanCount));
-        kept_.spanCount -= static_cast<int>(removed);
-        kept_.spans.resize(static_cast<std::size_t>(kept_.spanCount));
-        kept_.areas.resize(static_cast<std::size_t>(kept_.spanCount));
-        if (eroded) kept_.eroded.resize(static_cast<std::size_t>(kept_.spanCount));
-    }
+    // Dropped spans leave their columns for good: a build from nothing has none of them, and the
+    // later steps walk every column's spans. Each was alone in its column, so no link's layer
+    // shifts; its place in the span array stays unused.
+    for (int column : touchedColumns_)
+        if (rcCompactCell& cell = cells[column]; cell.count == 1 && areas[cell.index] == RC_NULL_AREA)
+            cell.count = 0;
 
     // The kept field, so changed, is the field of the geometry as it is now.
     compact.width = grid.width;

@@ -91,7 +91,6 @@ private:
     KeptField kept_;
     std::vector<unsigned char> columnState_; // per column while reusing: 0 untouched, 1 vanished, 2 shared
     std::vector<int> touchedColumns_;
-    int droppedSpans_ = 0;
     std::vector<int> replaced_; // columns whose one span the remaining pieces make otherwise
     NavMeshColumnBox dropped_;  // columns of the spans the last rebuild dropped or replaced
     bool reused_ = false;
