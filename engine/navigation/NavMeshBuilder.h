@@ -26,13 +26,12 @@ struct NavMeshTileData {
 };
 
 /// Turns world-space triangles into Detour tile data with Recast: one tile for everything.
-/// Scratch memory, triangle lists and the last build's voxel field are kept from build to build:
-/// when the geometry only lost pieces (a platform sank), it stays on the kept voxel grid and
-/// the kept field loses the columns only those pieces filled and the build goes on from there,
-/// skipping the voxelising and filtering and eroding only around the lost columns, and gives the
-/// polygons a build from nothing on that grid gives. A whole build also voxelises each piece alone, so that
-/// the rebuild after any of them sank finds its voxels ready. Engine-internal; game code builds through
-/// NavMeshSurface or NavMesh::BuildNavMesh.
+/// Scratch memory, triangle lists, the last build's voxel field (before and after erosion) and each
+/// piece's own voxels are kept from build to build. When the geometry only lost pieces (a platform
+/// sank), it stays on the kept voxel grid, the kept field loses what only those pieces made, and the
+/// build goes on from there, eroding only around the change; the polygons are those a build from
+/// nothing on that grid gives. Engine-internal; game code builds through NavMeshSurface or
+/// NavMesh::BuildNavMesh.
 class NavMeshBuilder {
 public:
     /// Builds from `vertices` and `indices` (three per triangle; faces wound counter-clockwise seen
