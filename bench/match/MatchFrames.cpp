@@ -1,8 +1,9 @@
 // Frame cost of a real match headless, per arena: the match scene at the level counter that picks
 // the arena, the bots wandering, jumping and dying, the hazards running, 60 frames per second of
 // game time. Prints the median and 99th percentile of the wall time of a frame while the match is
-// played (from its start until one character is left), and the time of a navigation-mesh rebuild
-// after one of the arena's sinking platforms has gone.
+// played (from its start until one character is left), and the time of the navigation-mesh rebuilds
+// the arena's sinking platforms ask for: on a freshly loaded arena each platform in its sinking
+// order loses its collider and goes, and the mesh is rebuilt, as the match does it.
 //   bench_match_frames [--frames N] [--seed S]
 #include "match/game/Game.h"
 #include "match/hazards/PlatformController.h"
@@ -16,6 +17,7 @@
 #include "engine/core/Find.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/physics/Collider.h"
 #include "engine/prefs/Preferences.h"
 
 #include <algorithm>
@@ -44,22 +46,57 @@ double Percentile(std::vector<double> values, double fraction) {
 
 struct Result {
     int played = 0; // frames of the match being played
-    double medianMs = 0.0, p99Ms = 0.0, rebuildMs = 0.0;
+    double medianMs = 0.0, p99Ms = 0.0;
+    double rebuildMedianMs = 0.0, rebuildMaxMs = 0.0;
+    int rebuilds = 0;
 };
 
-Result RunArena(int levelCounter, int frames, unsigned seed) {
+void LoadMatch(int levelCounter, unsigned seed) {
     engine::Engine::Reset();
     engine::Preferences::OpenInMemory();
     engine::Random::InitState(seed);
     tarvix::common::Settings::SetCurrentLevel(levelCounter);
     engine::RegisterSceneFile(1, "Match");
     engine::SceneManager::LoadSceneImmediate(1);
-    floatfall::Game* game = engine::FindObjectOfType<floatfall::Game>(true);
-    auto* root = tarvix::common::GameManager::Instance();
-    if (!game || !root) {
+    if (!engine::FindObjectOfType<floatfall::Game>(true) || !tarvix::common::GameManager::Instance()) {
         std::fprintf(stderr, "the match scene did not load: see the log above\n");
         std::exit(1);
     }
+}
+
+void CloseMatch() {
+    engine::Engine::Reset();
+    engine::Preferences::Close();
+}
+
+/// The rebuild after each sinking platform of a fresh arena, in sinking order, over `rounds` loads.
+std::vector<double> SinkRebuilds(int levelCounter, unsigned seed, int rounds) {
+    std::vector<double> times;
+    for (int round = 0; round < rounds; ++round) {
+        LoadMatch(levelCounter, seed);
+        engine::Engine::Tick(1.f / 60.f); // the arena builds its mesh on start
+        auto* sinking = engine::FindObjectOfType<floatfall::PlatformController>(true);
+        engine::NavMeshSurface* builder = sinking ? sinking->navMeshBuilder.get() : nullptr;
+        if (builder)
+            for (const auto& ref : sinking->platforms) {
+                engine::GameObject* platform = ref.get();
+                if (!platform) continue;
+                if (auto* collider = platform->GetComponentInChildren<engine::Collider>())
+                    collider->SetEnabled(false);
+                platform->SetActive(false);
+                const auto start = Clock::now();
+                builder->BuildNavMesh();
+                times.push_back(Milliseconds(Clock::now() - start));
+            }
+        CloseMatch();
+    }
+    return times;
+}
+
+Result RunArena(int levelCounter, int frames, unsigned seed) {
+    LoadMatch(levelCounter, seed);
+    floatfall::Game* game = engine::FindObjectOfType<floatfall::Game>(true);
+    auto* root = tarvix::common::GameManager::Instance();
 
     Result result;
     std::vector<double> times;
@@ -74,23 +111,12 @@ Result RunArena(int levelCounter, int frames, unsigned seed) {
     result.medianMs = Percentile(times, 0.5);
     result.p99Ms = Percentile(times, 0.99);
 
-    // The rebuild the sinking platforms ask for, on this arena's deck with one platform gone.
-    if (auto* sinking = engine::FindObjectOfType<floatfall::PlatformController>(true)) {
-        engine::NavMeshSurface* builder = sinking->navMeshBuilder.get();
-        engine::GameObject* platform = sinking->platforms.empty() ? nullptr : sinking->platforms[0].get();
-        if (builder && platform) {
-            std::vector<double> rebuilds;
-            for (int i = 0; i < 20; ++i) {
-                platform->SetActive(i % 2 == 1);
-                const auto start = Clock::now();
-                builder->BuildNavMesh();
-                rebuilds.push_back(Milliseconds(Clock::now() - start));
-            }
-            result.rebuildMs = Percentile(rebuilds, 0.5);
-        }
-    }
-    engine::Engine::Reset();
-    engine::Preferences::Close();
+    CloseMatch();
+
+    const std::vector<double> rebuilds = SinkRebuilds(levelCounter, seed, 5);
+    result.rebuilds = static_cast<int>(rebuilds.size());
+    result.rebuildMedianMs = Percentile(rebuilds, 0.5);
+    result.rebuildMaxMs = Percentile(rebuilds, 1.0);
     return result;
 }
 
@@ -114,7 +140,9 @@ int main(int argc, char** argv) {
         const Result r = RunArena(arena.levelCounter, frames, seed);
         std::printf("match %-6s: %d frames played, frame median %.3f ms, p99 %.3f ms", arena.name, r.played,
                     r.medianMs, r.p99Ms);
-        if (r.rebuildMs > 0.0) std::printf(", mesh rebuild after a sunk platform %.2f ms", r.rebuildMs);
+        if (r.rebuilds > 0)
+            std::printf(", mesh rebuild after a sunk platform median %.3f ms (max %.3f, %d rebuilds)",
+                        r.rebuildMedianMs, r.rebuildMaxMs, r.rebuilds);
         std::printf("\n");
     }
     return 0;

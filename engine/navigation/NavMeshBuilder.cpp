@@ -1,6 +1,7 @@
 #include "engine/navigation/NavMeshBuilder.h"
 
 #include "engine/core/Log.h"
+#include "engine/navigation/NavMeshLocalErosion.h"
 
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
@@ -150,17 +151,23 @@ void NavMeshBuilder::CullIrrelevantDownwardFaces(const std::vector<Vector3>& ver
     const float side = 2.f * s.cellSize;
     const float below = s.agentHeight + 2.f * s.cellHeight;
     const float above = 2.f * s.cellHeight;
+    floorBoxes_.clear();
+    for (int f = 0; f < count; ++f)
+        if (areas_[f] == RC_WALKABLE_AREA) {
+            const TriangleBox floor = BoxOf(vertices, &triangles_[f * 3]);
+            floorBoxes_.insert(floorBoxes_.end(), {floor.min, floor.max});
+        }
     keep_.assign(count, 1);
     for (int d = 0; d < count; ++d) {
         if (normalY_[d] >= 0.f) continue;
         const TriangleBox down = BoxOf(vertices, &triangles_[d * 3]);
         bool matters = false;
-        for (int f = 0; f < count && !matters; ++f) {
-            if (areas_[f] != RC_WALKABLE_AREA) continue;
-            const TriangleBox floor = BoxOf(vertices, &triangles_[f * 3]);
-            matters = floor.max.x >= down.min.x - side && floor.min.x <= down.max.x + side &&
-                      floor.max.z >= down.min.z - side && floor.min.z <= down.max.z + side &&
-                      floor.max.y >= down.min.y - below && floor.min.y <= down.max.y + above;
+        for (std::size_t f = 0; f < floorBoxes_.size() && !matters; f += 2) {
+            const Vector3& low = floorBoxes_[f];
+            const Vector3& high = floorBoxes_[f + 1];
+            matters = high.x >= down.min.x - side && low.x <= down.max.x + side &&
+                      high.z >= down.min.z - side && low.z <= down.max.z + side &&
+                      high.y >= down.min.y - below && low.y <= down.max.y + above;
         }
         keep_[d] = matters;
     }
@@ -189,6 +196,7 @@ void NavMeshBuilder::KeepGroups() {
 
 void NavMeshBuilder::Keep(const rcCompactHeightfield& compact, const NavMeshGrid& grid, const rcConfig& cfg) {
     kept_.valid = true;
+    kept_.erodedValid = false;
     kept_.grid = grid;
     kept_.walkableHeight = cfg.walkableHeight;
     kept_.walkableClimb = cfg.walkableClimb;
@@ -210,7 +218,8 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
         cfg.walkableHeight != kept_.walkableHeight)
         return false;
     // The same cells: a grid that moved puts every voxel elsewhere. One that only shrank at its far
-    // side leaves empty columns behind, which change nothing but the tile's stated bounds.
+    // side leaves empty columns behind, which change nothing but the tile's stated bounds (Build
+    // keeps the low corner where it was while the geometry fits).
     for (int k = 0; k < 3; ++k)
         if (cfg.bmin[k] != grid.bmin[k] || cfg.bmax[k] > grid.bmax[k]) return false;
     spanCache_.Update(grid, vertices, triangles_, areas_);
@@ -228,41 +237,45 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
         vanished.push_back(group);
     }
     if (next != now.size()) return false;
-    Heightfield pieces(rcAllocHeightfield());
-    if (!pieces ||
-        !rcCreateHeightfield(&ctx, *pieces, grid.width, grid.height, grid.bmin, grid.bmax, grid.cs, grid.ch))
-        return false;
 
     // Columns the vanished pieces filled: emptied when nothing else fills them, and checked when
-    // something does (the remaining pieces must make them as they were).
+    // something does (the remaining pieces must make them as they were). Every piece of the kept
+    // build was voxelised alone by the whole build it came from.
     const int width = grid.width;
+    dropped_ = NavMeshColumnBox{};
     columnState_.assign(static_cast<std::size_t>(width) * grid.height, 0);
     touchedColumns_.clear();
-    int minX = width, minZ = grid.height, maxX = -1, maxZ = -1;
-    for (NavMeshSpanCache::Group* group : vanished) {
-        if (!spanCache_.Rasterise(ctx, *group, *pieces)) return false;
+    replaced_.clear();
+    NavMeshColumnBox touched;
+    for (const NavMeshSpanCache::Group* group : vanished) {
+        if (!group->rasterised) return false;
         for (const NavMeshSpanCache::Span& span : group->spans)
             if (unsigned char& state = columnState_[span.x + span.z * width]; state == 0) {
                 state = 1;
                 touchedColumns_.push_back(span.x + span.z * width);
+                touched.Add(span.x, span.z);
             }
-        minX = std::min(minX, group->minX);
-        minZ = std::min(minZ, group->minZ);
-        maxX = std::max(maxX, group->maxX);
-        maxZ = std::max(maxZ, group->maxZ);
     }
-    // Rasterising needs the scratch field empty: every piece first, then their spans into it.
-    for (NavMeshSpanCache::Group* group : now)
-        if (group->maxX >= minX && group->minX <= maxX && group->maxZ >= minZ && group->minZ <= maxZ &&
-            !spanCache_.Rasterise(ctx, *group, *pieces))
-            return false;
+    if (touched.empty()) touched.Add(0, 0);
+    // The remaining pieces' voxels in those columns alone, filtered as a whole build filters them
+    // (both filters look at one column at a time).
+    const int piecesWidth = touched.maxX - touched.minX + 1;
+    Heightfield pieces(rcAllocHeightfield());
+    if (!pieces || !rcCreateHeightfield(&ctx, *pieces, piecesWidth, touched.maxZ - touched.minZ + 1,
+                                        grid.bmin, grid.bmax, grid.cs, grid.ch))
+        return false;
+    auto piecesColumn = [&](int x, int z) { return (x - touched.minX) + (z - touched.minZ) * piecesWidth; };
     for (const NavMeshSpanCache::Group* group : now) {
-        if (group->maxX < minX || group->minX > maxX || group->maxZ < minZ || group->minZ > maxZ) continue;
+        if (group->maxX < touched.minX || group->minX > touched.maxX || group->maxZ < touched.minZ ||
+            group->minZ > touched.maxZ)
+            continue;
+        if (!group->rasterised) return false;
         for (const NavMeshSpanCache::Span& span : group->spans) {
             unsigned char& state = columnState_[span.x + span.z * width];
             if (state == 0) continue;
             state = 2;
-            if (!rcAddSpan(&ctx, *pieces, span.x, span.z, span.smin, span.smax, span.area, grid.climb))
+            if (!rcAddSpan(&ctx, *pieces, span.x - touched.minX, span.z - touched.minZ, span.smin, span.smax,
+                           span.area, grid.climb))
                 return false;
         }
     }
@@ -275,14 +288,19 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
     // A span nothing makes any more joins no region and nothing reaches it: as if it were gone.
     // Only between single-span columns are links surely mutual; where a neighbour column holds
     // more, it could link elsewhere once this one is gone, and the whole build decides.
-    auto drop = [&](const rcCompactCell& cell, unsigned int i, int x, int z) {
+    auto alone = [&](const rcCompactCell& cell, int x, int z) {
         if (cell.count != 1) return false;
         for (int dir = 0; dir < 4; ++dir) {
             const int nx = x + rcGetDirOffsetX(dir), nz = z + rcGetDirOffsetY(dir);
             if (nx < 0 || nz < 0 || nx >= width || nz >= grid.height) continue;
             if (cells[nx + nz * width].count > 1) return false;
         }
+        return true;
+    };
+    auto drop = [&](const rcCompactCell& cell, unsigned int i, int x, int z) {
+        if (!alone(cell, x, z)) return false;
         areas[i] = RC_NULL_AREA;
+        dropped_.Add(x, z);
         for (int dir = 0; dir < 4; ++dir) {
             const int con = rcGetCon(spans[i], dir);
             if (con == RC_NOT_CONNECTED) continue;
@@ -298,10 +316,33 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
         const int x = column % width, z = column / width;
         unsigned int i = cell.index;
         const unsigned int end = cell.index + cell.count;
+        if (columnState_[column] == 2 && cell.count == 1) {
+            // Where the remaining pieces make this column's one span otherwise (a lower bridge under
+            // where a platform was), it becomes theirs; its links are made again once every span
+            // has its new height.
+            const rcSpan* only = nullptr;
+            int walkable = 0;
+            for (const rcSpan* s = pieces->spans[piecesColumn(x, z)]; s; s = s->next)
+                if (s->area != RC_NULL_AREA) only = s, ++walkable;
+            if (walkable == 1) {
+                const int top = only->next ? static_cast<int>(only->next->smin) : RC_SPAN_MAX_HEIGHT;
+                const unsigned int h =
+                    static_cast<unsigned int>(rcClamp(top - static_cast<int>(only->smax), 0, 0xff));
+                if (spans[i].y != only->smax || spans[i].h != h || areas[i] != only->area) {
+                    if (!alone(cell, x, z)) return false;
+                    spans[i].y = only->smax;
+                    spans[i].h = h;
+                    areas[i] = only->area;
+                    replaced_.push_back(column);
+                    dropped_.Add(x, z);
+                }
+                continue;
+            }
+        }
         if (columnState_[column] == 2) {
             // The walkable spans the remaining pieces make here must be kept ones, as they were;
             // kept spans they no longer make go.
-            for (const rcSpan* s = pieces->spans[column]; s; s = s->next) {
+            for (const rcSpan* s = pieces->spans[piecesColumn(x, z)]; s; s = s->next) {
                 if (s->area == RC_NULL_AREA) continue;
                 for (; i < end && spans[i].y < s->smax; ++i)
                     if (!drop(cell, i, x, z)) return false;
@@ -318,6 +359,34 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
             if (!drop(cell, i, x, z)) return false;
     }
 
+    // Links of the replaced spans, as Recast makes them: enough headroom between the two and a
+    // step within a climb. Every column here and around holds one span at most.
+    for (int column : replaced_) {
+        rcCompactSpan& span = spans[cells[column].index];
+        const int x = column % width, z = column / width;
+        for (int dir = 0; dir < 4; ++dir) {
+            const int nx = x + rcGetDirOffsetX(dir), nz = z + rcGetDirOffsetY(dir);
+            if (nx < 0 || nz < 0 || nx >= width || nz >= grid.height) continue;
+            const rcCompactCell& neighbour = cells[nx + nz * width];
+            if (neighbour.count == 0) continue;
+            rcCompactSpan& other = spans[neighbour.index];
+            const int bottom = std::max<int>(span.y, other.y);
+            const int top = std::min<int>(span.y + span.h, other.y + other.h);
+            const bool linked =
+                areas[neighbour.index] != RC_NULL_AREA && top - bottom >= kept_.walkableHeight &&
+                std::abs(static_cast<int>(other.y) - static_cast<int>(span.y)) <= kept_.walkableClimb;
+            rcSetCon(span, dir, linked ? 0 : RC_NOT_CONNECTED);
+            rcSetCon(other, (dir + 2) & 0x3, linked ? 0 : RC_NOT_CONNECTED);
+        }
+    }
+
+    // Dropped spans leave their columns for good: a build from nothing has none of them, and the
+    // later steps walk every column's spans. Each was alone in its column, so no link's layer
+    // shifts; its place in the span array stays unused.
+    for (int column : touchedColumns_)
+        if (rcCompactCell& cell = cells[column]; cell.count == 1 && areas[cell.index] == RC_NULL_AREA)
+            cell.count = 0;
+
     // The kept field, so changed, is the field of the geometry as it is now.
     compact.width = grid.width;
     compact.height = grid.height;
@@ -331,15 +400,33 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
     rcVcopy(compact.bmax, kept_.compactBmax);
     compact.cs = grid.cs;
     compact.ch = grid.ch;
-    const std::size_t cellCount = kept_.cells.size();
-    compact.cells = static_cast<rcCompactCell*>(rcAlloc(cellCount * sizeof(rcCompactCell), RC_ALLOC_PERM));
-    compact.spans =
-        static_cast<rcCompactSpan*>(rcAlloc(kept_.spans.size() * sizeof(rcCompactSpan), RC_ALLOC_PERM));
+    // Lent, not copied: the later steps only write the spans' regions, which every build sets anew.
+    // Erosion writes the areas, so those are the field's own.
     compact.areas = static_cast<unsigned char*>(rcAlloc(kept_.areas.size(), RC_ALLOC_PERM));
-    if (!compact.cells || !compact.spans || !compact.areas) return false;
-    std::memcpy(compact.cells, cells, cellCount * sizeof(rcCompactCell));
-    std::memcpy(compact.spans, spans, kept_.spans.size() * sizeof(rcCompactSpan));
+    if (!compact.areas) return false;
     std::memcpy(compact.areas, areas, kept_.areas.size());
+    compact.cells = cells;
+    compact.spans = spans;
+    return true;
+}
+
+bool NavMeshBuilder::Erode(rcContext& ctx, int radius, rcCompactHeightfield& compact) {
+    const std::size_t spans = static_cast<std::size_t>(compact.spanCount);
+    if (reused_ && kept_.erodedValid && kept_.walkableRadius == radius) {
+        if (!ErodeAround(ctx, radius, compact, dropped_, kept_.eroded.data())) {
+            kept_.valid = false;
+            return false;
+        }
+        std::memcpy(compact.areas, kept_.eroded.data(), spans);
+        return true;
+    }
+    if (!rcErodeWalkableArea(&ctx, radius, compact)) {
+        kept_.valid = false;
+        return false;
+    }
+    kept_.eroded.assign(compact.areas, compact.areas + spans);
+    kept_.walkableRadius = radius;
+    kept_.erodedValid = true;
     return true;
 }
 
@@ -350,12 +437,15 @@ void NavMeshBuilder::Forget() {
 
 bool NavMeshBuilder::BuildCompact(rcContext& ctx, const rcConfig& cfg, const NavMeshGrid& grid,
                                   const std::vector<Vector3>& vertices, rcCompactHeightfield& compact) {
-    // The pieces are only told apart here; each is rasterised alone when a rebuild needs to know
-    // its voxels.
+    // Each piece is also rasterised alone, now rather than in the rebuild after it or a neighbour
+    // sank, where the time counts: a match start pays it once.
     spanCache_.Update(grid, vertices, triangles_, areas_);
     Heightfield solid(rcAllocHeightfield());
-    if (!solid ||
-        !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) ||
+    bool pieces =
+        solid && rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
+    for (NavMeshSpanCache::Group* group : spanCache_.groups())
+        pieces = pieces && spanCache_.Rasterise(ctx, *group, *solid);
+    if (!pieces ||
         !rcRasterizeTriangles(&ctx, &vertices.front().x, static_cast<int>(vertices.size()), triangles_.data(),
                               areas_.data(), static_cast<int>(areas_.size()), *solid, cfg.walkableClimb)) {
         if (error_.empty()) error_ = "rasterising the geometry failed";
@@ -409,13 +499,23 @@ bool NavMeshBuilder::Build(const std::vector<Vector3>& vertices, const std::vect
     const Vector3 bmax = high + pad;
     rcVcopy(cfg.bmin, &bmin.x);
     rcVcopy(cfg.bmax, &bmax.x);
+    // Geometry that fits the kept grid stays on it, so that a rebuild goes on from the kept voxels
+    // also when the piece at the grid's low corner went. The mesh is then the one a build on that
+    // grid gives, which lies up to a cell from the one of a grid fitted to what is left.
+    const NavMeshGrid& kept = kept_.grid;
+    if (kept_.valid && kept.cs == cfg.cs && kept.ch == cfg.ch) {
+        bool inside = true;
+        for (int k = 0; k < 3; ++k)
+            inside = inside && kept.bmin[k] <= cfg.bmin[k] && cfg.bmax[k] <= kept.bmax[k];
+        if (inside) rcVcopy(cfg.bmin, kept.bmin);
+    }
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (cfg.width > MaxGridCells || cfg.height > MaxGridCells) {
         error_ = "walkable geometry spans " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
                  " cells; the limit is " + std::to_string(MaxGridCells) + " (raise the cell size)";
         return false;
     }
-    if ((bmax.y - bmin.y) / s.cellHeight > MaxSpanHeightCells - cfg.walkableHeight) {
+    if ((cfg.bmax[1] - cfg.bmin[1]) / s.cellHeight > MaxSpanHeightCells - cfg.walkableHeight) {
         error_ = "walkable geometry is too tall for the cell height (raise the cell height)";
         return false;
     }
@@ -428,6 +528,16 @@ bool NavMeshBuilder::Build(const std::vector<Vector3>& vertices, const std::vect
         error_ = "building the compact heightfield failed";
         return false;
     }
+    // Recast frees a field's memory with it, and a reused field's cells and spans are the kept ones.
+    struct Lent {
+        rcCompactHeightfield& field;
+        const std::vector<std::uint32_t>& kept;
+        ~Lent() {
+            if (static_cast<const void*>(field.cells) != kept.data()) return;
+            field.cells = nullptr;
+            field.spans = nullptr;
+        }
+    } lent{*compact, kept_.cells};
     reused_ = ReuseKept(ctx, cfg, vertices, *compact);
     if (!reused_) {
         NavMeshGrid grid;
@@ -447,7 +557,7 @@ bool NavMeshBuilder::Build(const std::vector<Vector3>& vertices, const std::vect
         KeepGroups(); // the kept field already is this build's; only who made it changed
     }
     // Monotone partitioning: no distance field, and platforms are convex enough not to need it.
-    if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact) ||
+    if (!Erode(ctx, cfg.walkableRadius, *compact) ||
         !rcBuildRegionsMonotone(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
         if (error_.empty()) error_ = "building regions failed";
         return false;

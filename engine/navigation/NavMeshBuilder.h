@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
+#include "engine/navigation/NavMeshLocalErosion.h"
 #include "engine/navigation/NavMeshSpanCache.h"
 #include "engine/navigation/RecastScratchArena.h"
 
@@ -25,11 +26,12 @@ struct NavMeshTileData {
 };
 
 /// Turns world-space triangles into Detour tile data with Recast: one tile for everything.
-/// Scratch memory, triangle lists and the last build's voxel field are kept from build to build:
-/// when the geometry only lost pieces (a platform sank) and its voxel grid starts where it did,
-/// the kept field loses the columns only those pieces filled and the build goes on from there,
-/// skipping the voxelising and filtering, and gives the polygons a build from nothing gives.
-/// Engine-internal; game code builds through NavMeshSurface or NavMesh::BuildNavMesh.
+/// Scratch memory, triangle lists, the last build's voxel field (before and after erosion) and each
+/// piece's own voxels are kept from build to build. When the geometry only lost pieces (a platform
+/// sank), it stays on the kept voxel grid, the kept field loses what only those pieces made, and the
+/// build goes on from there, eroding only around the change; the polygons are those a build from
+/// nothing on that grid gives. Engine-internal; game code builds through NavMeshSurface or
+/// NavMesh::BuildNavMesh.
 class NavMeshBuilder {
 public:
     /// Builds from `vertices` and `indices` (three per triangle; faces wound counter-clockwise seen
@@ -61,6 +63,9 @@ private:
     bool ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::vector<Vector3>& vertices,
                    rcCompactHeightfield& compact);
     void Keep(const rcCompactHeightfield& compact, const NavMeshGrid& grid, const rcConfig& cfg);
+    /// Recast's erosion of `compact`; after a rebuild from the kept field, only around the dropped
+    /// spans, starting from the last build's eroded areas. Keeps the outcome for the next rebuild.
+    bool Erode(rcContext& ctx, int radius, rcCompactHeightfield& compact);
     void KeepGroups();
 
     /// The compact heightfield of the last build before erosion, and what it was built from.
@@ -74,6 +79,10 @@ private:
         std::vector<std::uint64_t> spans; // rcCompactSpan bits
         std::vector<unsigned char> areas;
         int spanCount = 0;
+        /// The same spans' areas after erosion by `walkableRadius`, once that has run.
+        bool erodedValid = false;
+        int walkableRadius = 0;
+        std::vector<unsigned char> eroded;
     };
 
     RecastScratchArena scratch_;
@@ -81,11 +90,14 @@ private:
     KeptField kept_;
     std::vector<unsigned char> columnState_; // per column while reusing: 0 untouched, 1 vanished, 2 shared
     std::vector<int> touchedColumns_;
+    std::vector<int> replaced_; // columns whose one span the remaining pieces make otherwise
+    NavMeshColumnBox dropped_;  // columns of the spans the last rebuild dropped or replaced
     bool reused_ = false;
     std::vector<int> triangles_;
     std::vector<unsigned char> areas_;
     std::vector<float> normalY_; // per kept triangle, of the unit normal
     std::vector<char> keep_;
+    std::vector<Vector3> floorBoxes_; // lowest and highest corner of each floor triangle, in turn
     std::string error_;
     int rejectedTriangles_ = 0;
 };
