@@ -9,6 +9,7 @@
 #include "match/resources/GameResource.h"
 
 #include "framework/settings/Settings.h"
+#include "tests/match/arenas/ArenaFixture.h"
 #include "tests/support/EngineTest.h"
 
 #include "engine/core/GameObject.h"
@@ -18,6 +19,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,34 +31,11 @@
 #include <tuple>
 
 using namespace floatfall;
+using arenatest::ArenaFixture;
+using arenatest::ArenaName;
+using arenatest::TierName;
 
 namespace {
-
-/// A shipped arena, built at the origin as the level loader builds it.
-class ArenaFixture : public testsupport::EngineTest {
-protected:
-    /// Builds the arena of `type` as a match finds it at the stored level counter `level` (later
-    /// levels add blades).
-    void Build(MapData::Type type, int level) {
-        tarvix::common::Settings::SetCurrentLevel(level);
-        GameResource* resources = GameResource::Instance();
-        ASSERT_NE(resources, nullptr);
-        for (const auto& map : resources->mapDatas)
-            if (map->type == type) mapData = map.get();
-        ASSERT_NE(mapData, nullptr);
-        engine::GameObject* prefab = mapData->model.Get();
-        ASSERT_NE(prefab, nullptr) << mapData->model.path();
-        arena = engine::Instantiate(*prefab, engine::InstantiateDesc{});
-        Frames(1);
-    }
-    /// Something of the platform layer lies straight below `point`.
-    static bool Deck(const engine::Vector3& point) {
-        return engine::Physics::Raycast(point + engine::Vec3::up, engine::Vec3::down, 5.f, 1 << 8);
-    }
-
-    MapData* mapData = nullptr;
-    engine::GameObject* arena = nullptr;
-};
 
 class ArenaContentTest : public ArenaFixture, public ::testing::WithParamInterface<MapData::Type> {
 protected:
@@ -161,8 +140,7 @@ float LoaderScatter() {
 }
 
 /// Each arena at each level tier, with the blades that tier adds.
-class SpawnClearTest : public ArenaFixture,
-                       public ::testing::WithParamInterface<std::tuple<MapData::Type, int>> {};
+class SpawnClearTest : public ArenaFixture, public ::testing::WithParamInterface<arenatest::Tier> {};
 
 TEST_P(SpawnClearTest, NoOneWaitsInsideAHazard) {
     Build(std::get<0>(GetParam()), std::get<1>(GetParam()));
@@ -184,6 +162,24 @@ TEST_P(SpawnClearTest, NoOneWaitsInsideAHazard) {
     EXPECT_TRUE(clear(points->playerPoint->transform().position(), 0.f)) << "the player's point";
     for (const auto& point : points->points)
         EXPECT_TRUE(clear(point->transform().position(), scatter)) << point->name();
+    // A bot jumps at whatever hazard enters its jump sensor, whether the match has started or not:
+    // a resting hazard inside the sensor of a bot that has just landed makes it leap into it.
+    const auto* bot = engine::Resources::Load<engine::GameObject>("Prefabs/Bot/Bot");
+    ASSERT_NE(bot, nullptr);
+    const engine::Transform* sensorObject = bot->transform().Find("JumpSensor");
+    ASSERT_NE(sensorObject, nullptr);
+    const auto* sensor = sensorObject->gameObject().GetComponent<engine::SphereCollider>();
+    ASSERT_NE(sensor, nullptr);
+    for (const auto& point : points->points)
+        for (float dx = -scatter; dx <= scatter + 1e-3f; dx += scatter / 2.f)
+            for (float dz = -scatter; dz <= scatter + 1e-3f; dz += scatter / 2.f) {
+                const engine::Vector3 landed = point->transform().position() + engine::Vector3(dx, 0.1f, dz);
+                EXPECT_TRUE(
+                    engine::Physics::OverlapSphere(landed + sensor->center, sensor->radius + 0.1f, Hazards)
+                        .empty())
+                    << point->name() << " at " << dx << "," << dz
+                    << ": a resting hazard within jump-sensor reach";
+            }
     // Two bots that land touching would bump each other before the start.
     for (std::size_t i = 0; i < points->points.size(); ++i)
         for (std::size_t j = i + 1; j < points->points.size(); ++j) {
@@ -255,27 +251,10 @@ TEST_P(ArenaContentTest, ItsHazardsAreWiredForTheirKind) {
     }
 }
 
-std::string ArenaName(const ::testing::TestParamInfo<MapData::Type>& info) {
-    switch (info.param) {
-    case MapData::Type::Circle:
-        return "Circle";
-    case MapData::Type::Train:
-        return "Train";
-    case MapData::Type::Square:
-        return "Square";
-    }
-    return "Unknown";
-}
-
 INSTANTIATE_TEST_SUITE_P(Shipped, ArenaContentTest,
                          ::testing::Values(MapData::Type::Circle, MapData::Type::Train,
                                            MapData::Type::Square),
                          ArenaName);
-std::string TierName(const ::testing::TestParamInfo<std::tuple<MapData::Type, int>>& info) {
-    return ArenaName({std::get<0>(info.param), info.index}) + "AtLevel" +
-           std::to_string(std::get<1>(info.param) + 1);
-}
-
 // Level counters 0, 10 and 20: two blades, the third blade, the fourth.
 INSTANTIATE_TEST_SUITE_P(Shipped, SpawnClearTest,
                          ::testing::Combine(::testing::Values(MapData::Type::Circle, MapData::Type::Train,
