@@ -1,4 +1,5 @@
 #include "match/game/Game.h"
+#include "match/movement/Mover.h"
 #include "match/hits/TakeHit.h"
 
 #include "framework/events/EventDispatcher.h"
@@ -55,6 +56,33 @@ TEST_P(IdlePlayerTest, APlayerWhoNeverTouchesTheScreenLosesWithinAMinute) {
     }
     EXPECT_TRUE(root.IsState(GameState::Lose)) << "still playing after " << frames / 60 << " s";
     EXPECT_TRUE(Game::Instance()->player->GetComponent<TakeHit>()->isDie);
+}
+
+// The circle's centre sinks first; whatever stood there, the rotating blades' hub included, must go
+// down with it, or a character that lands on it outlasts every hazard and the match never ends.
+TEST_F(IdlePlayerTest, NothingAtTheCircleCentreOutlastsItsDisc) {
+    for (const int level : {5, 35}) {
+        for (const float x : {0.f, 0.45f}) {
+            SCOPED_TRACE(testing::Message() << "level " << level + 1 << ", standing at x " << x);
+            engine::Random::InitState(5);
+            tarvix::common::Settings::SetCurrentLevel(level);
+            engine::SceneManager::LoadSceneImmediate(1);
+            Frames(1);
+            ASSERT_NE(Game::Instance(), nullptr);
+            GameManager& root = *GameManager::Instance();
+            for (int i = 0; i < 600 && !root.IsState(GameState::Playing); ++i)
+                Frames(1);
+            ASSERT_TRUE(root.IsState(GameState::Playing));
+            engine::GameObject& player = *Game::Instance()->player;
+            ASSERT_TRUE(player.GetComponent<Mover>()->agent.get()->Warp(engine::Vector3(x, 0.f, 0.f)));
+            int frames = 0;
+            while (frames < 60 * 30 && root.IsState(GameState::Playing)) {
+                Frames(1);
+                ++frames;
+            }
+            EXPECT_TRUE(root.IsState(GameState::Lose)) << "still playing after " << frames / 60 << " s";
+        }
+    }
 }
 
 std::string ArenaAt(const ::testing::TestParamInfo<int>& info) {
