@@ -36,25 +36,37 @@ protected:
         tarvix::common::EventDispatcher::ClearAll();
         EngineTest::TearDown();
     }
+
+    /// Loads the match at `level` and runs the waiting room out; null when the match never starts.
+    GameManager* StartMatch(int level) {
+        engine::Random::InitState(5);
+        tarvix::common::Settings::SetCurrentLevel(level);
+        engine::SceneManager::LoadSceneImmediate(1);
+        Frames(1);
+        GameManager* root = GameManager::Instance();
+        if (!Game::Instance() || !root) return nullptr;
+        for (int i = 0; i < 600 && !root->IsState(GameState::Playing); ++i)
+            Frames(1);
+        return root->IsState(GameState::Playing) ? root : nullptr;
+    }
+
+    /// Plays on while the match lasts, `seconds` at most; the seconds played.
+    int PlayOn(const GameManager& root, int seconds) {
+        int frames = 0;
+        while (frames < 60 * seconds && root.IsState(GameState::Playing)) {
+            Frames(1);
+            ++frames;
+        }
+        return frames / 60;
+    }
 };
 
 TEST_P(IdlePlayerTest, APlayerWhoNeverTouchesTheScreenLosesWithinAMinute) {
-    engine::Random::InitState(5);
-    tarvix::common::Settings::SetCurrentLevel(GetParam());
-    engine::SceneManager::LoadSceneImmediate(1);
-    Frames(1);
-    ASSERT_NE(Game::Instance(), nullptr);
-    GameManager& root = *GameManager::Instance();
-    for (int i = 0; i < 600 && !root.IsState(GameState::Playing); ++i)
-        Frames(1);
-    ASSERT_TRUE(root.IsState(GameState::Playing));
+    GameManager* root = StartMatch(GetParam());
+    ASSERT_NE(root, nullptr);
     // Some hazard reaches the start point: standing still is no way to win.
-    int frames = 0;
-    while (frames < 60 * 60 && root.IsState(GameState::Playing)) {
-        Frames(1);
-        ++frames;
-    }
-    EXPECT_TRUE(root.IsState(GameState::Lose)) << "still playing after " << frames / 60 << " s";
+    const int seconds = PlayOn(*root, 60);
+    EXPECT_TRUE(root->IsState(GameState::Lose)) << "still playing after " << seconds << " s";
     EXPECT_TRUE(Game::Instance()->player->GetComponent<TakeHit>()->isDie);
 }
 
@@ -64,23 +76,12 @@ TEST_F(IdlePlayerTest, NothingAtTheCircleCentreOutlastsItsDisc) {
     for (const int level : {5, 35}) {
         for (const float x : {0.f, 0.45f}) {
             SCOPED_TRACE(testing::Message() << "level " << level + 1 << ", standing at x " << x);
-            engine::Random::InitState(5);
-            tarvix::common::Settings::SetCurrentLevel(level);
-            engine::SceneManager::LoadSceneImmediate(1);
-            Frames(1);
-            ASSERT_NE(Game::Instance(), nullptr);
-            GameManager& root = *GameManager::Instance();
-            for (int i = 0; i < 600 && !root.IsState(GameState::Playing); ++i)
-                Frames(1);
-            ASSERT_TRUE(root.IsState(GameState::Playing));
+            GameManager* root = StartMatch(level);
+            ASSERT_NE(root, nullptr);
             engine::GameObject& player = *Game::Instance()->player;
             ASSERT_TRUE(player.GetComponent<Mover>()->agent.get()->Warp(engine::Vector3(x, 0.f, 0.f)));
-            int frames = 0;
-            while (frames < 60 * 30 && root.IsState(GameState::Playing)) {
-                Frames(1);
-                ++frames;
-            }
-            EXPECT_TRUE(root.IsState(GameState::Lose)) << "still playing after " << frames / 60 << " s";
+            const int seconds = PlayOn(*root, 30);
+            EXPECT_TRUE(root->IsState(GameState::Lose)) << "still playing after " << seconds << " s";
         }
     }
 }
