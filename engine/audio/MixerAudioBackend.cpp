@@ -1,6 +1,6 @@
 #include "engine/audio/MixerAudioBackend.h"
 
-#include "engine/audio/WavFile.h"
+#include "engine/audio/ClipStream.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
@@ -20,8 +20,8 @@ int MixerVolume(float gain) {
     return static_cast<int>(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f);
 }
 
-/// Effects are device-format copies of their clips on mixer channels; music is one Mix_Music read
-/// from a WAV image in memory, which is freed only after Mix_FreeMusic.
+/// Effects are device-format copies of their clips on mixer channels; music is one Mix_Music that
+/// streams its clip's own samples as a WAV file (ClipStream).
 class MixerAudioBackend final : public AudioBackend {
 public:
     static constexpr int ChannelCount = 32;
@@ -40,7 +40,6 @@ public:
             Mix_HaltMusic();
         }
         if (music_) Mix_FreeMusic(music_);
-        musicImage_.clear();
         for (auto& [id, chunk] : chunks_)
             Mix_FreeChunk(chunk.chunk);
         if (open) {
@@ -207,15 +206,12 @@ private:
             Mix_HaltMusic();
             Mix_FreeMusic(music_);
             music_ = nullptr;
-            musicImage_.clear();
         }
         if (!music_) {
-            musicImage_ = EncodeWav(desc.clip->samples(), desc.clip->channels(), desc.clip->frequency());
-            SDL_RWops* rw = SDL_RWFromConstMem(musicImage_.data(), static_cast<int>(musicImage_.size()));
+            SDL_RWops* rw = OpenClipAsWav(desc.clip);
             music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
             if (!music_) {
                 Log::Error("Music \"{}\" cannot be streamed: {}", desc.clip->name(), Mix_GetError());
-                musicImage_.clear();
                 return 0;
             }
             musicClip_ = desc.clip->id();
@@ -239,7 +235,6 @@ private:
     std::vector<VoiceId> channelOwner_;               // channel → voice, 0 when free
     Mix_Music* music_ = nullptr;
     std::uint64_t musicClip_ = 0;
-    std::vector<std::uint8_t> musicImage_;
     VoiceId musicVoice_ = 0;
     std::unordered_set<VoiceId> pausedOneByOne_;
     bool allPaused_ = false;

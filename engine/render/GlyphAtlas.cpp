@@ -1,9 +1,8 @@
 #include "engine/render/GlyphAtlas.h"
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
-#include <fstream>
-#include <iterator>
 
 namespace engine {
 
@@ -28,9 +27,7 @@ constexpr ImWchar StartGlyphRanges[] = {
 };
 
 std::vector<unsigned char> ReadFile(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return in ? std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {})
-              : std::vector<unsigned char>{};
+    return ReadFileBytes(path).value_or(std::vector<unsigned char>{});
 }
 
 } // namespace
