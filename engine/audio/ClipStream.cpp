@@ -88,7 +88,8 @@ SDL_RWops* OpenClipAsWav(AudioClipPtr clip) {
     if (!clip) return nullptr;
     SDL_RWops* rw = SDL_AllocRW();
     if (!rw) return nullptr;
-    auto* stream = new ClipStream{clip, WavHeader(clip->samples().size(), clip->channels(), clip->frequency())};
+    auto* stream =
+        new ClipStream{clip, WavHeader(clip->samples().size(), clip->channels(), clip->frequency())};
     rw->type = SDL_RWOPS_UNKNOWN;
     rw->hidden.unknown.data1 = stream;
     rw->size = Size;

@@ -3,7 +3,6 @@
 #include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
-
 namespace engine {
 
 namespace {

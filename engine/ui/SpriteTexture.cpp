@@ -20,8 +20,8 @@ std::unique_ptr<const std::uint8_t, void (*)(const std::uint8_t*)> Pixels(Sprite
     const auto keep = [](const std::uint8_t*) {};
     if (data.encoded.empty()) return {data.pixels.empty() ? nullptr : data.pixels.data(), keep};
     int w = 0, h = 0, channels = 0;
-    stbi_uc* decoded =
-        stbi_load_from_memory(data.encoded.data(), static_cast<int>(data.encoded.size()), &w, &h, &channels, 4);
+    stbi_uc* decoded = stbi_load_from_memory(data.encoded.data(), static_cast<int>(data.encoded.size()), &w,
+                                             &h, &channels, 4);
     std::vector<std::uint8_t>().swap(data.encoded);
     if (!decoded || w != data.width || h != data.height) {
         Log::Error("Sprite \"" + data.path + "\": cannot decode (" +
