@@ -3,16 +3,12 @@
 #include "engine/content/ContentPath.h"
 #include "engine/core/Application.h"
 #include "engine/core/FieldJson.h"
-#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <climits>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -94,17 +90,11 @@ const ManifestEntry* FindInManifest(const std::string& contentDir, const std::st
     return it == m.entries.end() ? nullptr : &it->second;
 }
 
-/// Reads the file and its header; the pixels wait for the texture (SpriteTexture.cpp).
+/// Reads the file's header; the pixels wait for the texture (SpriteTexture.cpp).
 std::shared_ptr<SpriteData> LoadFile(const std::string& contentDir, const std::string& path,
                                      const std::string& file) {
-    std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(file);
     int w = 0, h = 0, channels = 0;
-    if (!bytes) {
-        Log::Error("Sprite \"" + path + "\": cannot read " + file + " (" + std::strerror(errno) + ")");
-        return nullptr;
-    }
-    if (bytes->size() > static_cast<std::size_t>(INT_MAX) ||
-        !stbi_info_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &channels)) {
+    if (!stbi_info(file.c_str(), &w, &h, &channels)) {
         Log::Error("Sprite \"" + path + "\": cannot read " + file + " (" + stbi_failure_reason() + ")");
         return nullptr;
     }
@@ -112,7 +102,7 @@ std::shared_ptr<SpriteData> LoadFile(const std::string& contentDir, const std::s
     data->path = path;
     data->width = w;
     data->height = h;
-    data->encoded = std::move(*bytes);
+    data->file = file;
     if (const ManifestEntry* e = FindInManifest(contentDir, path)) {
         data->border = e->border;
         data->placeholder = e->placeholder;

@@ -20,9 +20,9 @@ struct SpriteData {
     Vector4 border{0.f};
     /// RGBA rows, top row first, of a picture made in code; kept until the texture is made.
     std::vector<std::uint8_t> pixels;
-    /// The PNG file of a loaded picture, decoded only when its texture is made: most pictures a
-    /// scene loads are never drawn, and the driver keeps its own copy of those that are.
-    std::vector<std::uint8_t> encoded;
+    /// The PNG file of a loaded picture, read again and decoded only when its texture is made: most
+    /// pictures a scene loads are never drawn, and the driver keeps its own copy of those that are.
+    std::string file;
     /// The picture is a generated stand-in for real art.
     bool placeholder = false;
     /// GL texture name, 0 until made (only ever with a window).
