@@ -29,7 +29,7 @@ int MixerVolume(float gain) {
 class MixerAudioBackend final : public AudioBackend {
 public:
     static constexpr int ChannelCount = 32;
-    static constexpr std::size_t IdleChunkBytes = std::size_t(512) << 10;
+    static constexpr std::size_t IdleChunkBytes = std::size_t(256) << 10;
 
     MixerAudioBackend() {
         Mix_AllocateChannels(ChannelCount);

@@ -8,7 +8,7 @@ namespace engine {
 
 void KeepHeapLean() {
 #if defined(__GLIBC__)
-    constexpr int Threshold = 128 * 1024;
+    constexpr int Threshold = 1024 * 1024;
     mallopt(M_MMAP_THRESHOLD, Threshold);
     mallopt(M_TRIM_THRESHOLD, Threshold);
 #endif

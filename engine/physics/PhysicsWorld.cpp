@@ -62,8 +62,8 @@ PhysicsWorld* PhysicsWorld::IfMade() {
 
 btDefaultCollisionConstructionInfo PhysicsWorld::PoolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = 512;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
     return info;
 }
 
