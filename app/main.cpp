@@ -10,6 +10,7 @@
 
 #include "engine/content/ContentCheck.h"
 #include "engine/core/Application.h"
+#include "engine/core/HeapSettings.h"
 #include "engine/core/Log.h"
 #include "engine/core/Shutdown.h"
 #include "engine/prefs/DataDirectory.h"
@@ -21,6 +22,7 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
+    engine::KeepHeapLean();
     // The preference store writes what it still holds here, before the log and the engine go.
     const engine::ShutdownGuard shutdown;
     floatfall::RunOptions options;

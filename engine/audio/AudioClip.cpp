@@ -3,6 +3,7 @@
 #include "engine/content/ContentPath.h"
 #include "engine/core/Application.h"
 #include "engine/core/FieldJson.h"
+#include "engine/core/FileRead.h"
 
 #include <SDL.h>
 
@@ -13,8 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <unordered_map>
 
 namespace engine {
@@ -119,13 +118,11 @@ LoadResult<AudioClipPtr> AudioClip::Load(std::string_view path, const std::strin
 LoadResult<AudioClipPtr> AudioClip::LoadFile(const std::string& name, const std::string& file) {
     auto& cache = Cache();
     if (auto it = cache.find(file); it != cache.end()) return {it->second};
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(file);
+    if (!bytes)
         return {nullptr,
                 {{file, {}, "sound clip " + Quoted(name) + ": cannot open (" + std::strerror(errno) + ")"}}};
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                          std::istreambuf_iterator<char>());
-    Decoded decoded = DecodeWav(bytes);
+    Decoded decoded = DecodeWav(*bytes);
     if (!decoded.problem.empty())
         return {nullptr, {{file, {}, "sound clip " + Quoted(name) + ": " + decoded.problem}}};
     AudioClipPtr clip = Create(name, std::move(decoded.samples), decoded.channels, decoded.frequency);

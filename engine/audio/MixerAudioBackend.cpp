@@ -1,6 +1,6 @@
 #include "engine/audio/MixerAudioBackend.h"
 
-#include "engine/audio/WavFile.h"
+#include "engine/audio/ClipStream.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <utility>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -20,11 +22,14 @@ int MixerVolume(float gain) {
     return static_cast<int>(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME + 0.5f);
 }
 
-/// Effects are device-format copies of their clips on mixer channels; music is one Mix_Music read
-/// from a WAV image in memory, which is freed only after Mix_FreeMusic.
+/// Effects are device-format copies of their clips on mixer channels, four times the size of the
+/// clips at the usual 22 kHz mono against a 44.1 kHz stereo device: the copies of clips that are
+/// not playing are kept up to IdleChunkBytes, the most recently played first, and made again when
+/// needed. Music is one Mix_Music that streams its clip's own samples as a WAV file (ClipStream).
 class MixerAudioBackend final : public AudioBackend {
 public:
     static constexpr int ChannelCount = 32;
+    static constexpr std::size_t IdleChunkBytes = std::size_t(256) << 10;
 
     MixerAudioBackend() {
         Mix_AllocateChannels(ChannelCount);
@@ -40,7 +45,6 @@ public:
             Mix_HaltMusic();
         }
         if (music_) Mix_FreeMusic(music_);
-        musicImage_.clear();
         for (auto& [id, chunk] : chunks_)
             Mix_FreeChunk(chunk.chunk);
         if (open) {
@@ -125,6 +129,7 @@ private:
         AudioClipPtr clip;      // keeps the id unique while the copy exists
         std::vector<Uint8> pcm; // device format; Mix_QuickLoad_RAW does not copy it
         Mix_Chunk* chunk = nullptr;
+        std::uint64_t lastPlayed = 0;
     };
 
     void Hold(VoiceId voice, bool paused) {
@@ -148,7 +153,11 @@ private:
     }
 
     Mix_Chunk* ChunkFor(const AudioClipPtr& clip) {
-        if (auto it = chunks_.find(clip->id()); it != chunks_.end()) return it->second.chunk;
+        if (auto it = chunks_.find(clip->id()); it != chunks_.end()) {
+            it->second.lastPlayed = ++plays_;
+            return it->second.chunk;
+        }
+        ForgetIdleChunks();
         const auto samples = clip->samples();
         if (samples.empty()) return nullptr;
         SDL_AudioCVT cvt;
@@ -180,8 +189,29 @@ private:
             return nullptr;
         }
         Mix_Chunk* chunk = entry.chunk;
+        entry.lastPlayed = ++plays_;
         chunks_.emplace(clip->id(), std::move(entry));
         return chunk;
+    }
+
+    /// Frees the copies of clips no channel holds (a paused channel counts as playing), beyond the
+    /// most recently played IdleChunkBytes of them.
+    void ForgetIdleChunks() {
+        std::unordered_set<const Mix_Chunk*> held;
+        for (int c = 0; c < ChannelCount; ++c)
+            if (Mix_Playing(c)) held.insert(Mix_GetChunk(c));
+        std::vector<std::pair<std::uint64_t, std::uint64_t>> idle; // last played, clip id
+        for (const auto& [id, entry] : chunks_)
+            if (!held.contains(entry.chunk)) idle.emplace_back(entry.lastPlayed, id);
+        std::sort(idle.begin(), idle.end(), std::greater<>());
+        std::size_t kept = 0;
+        for (const auto& [lastPlayed, id] : idle) {
+            auto it = chunks_.find(id);
+            kept += it->second.pcm.size();
+            if (kept <= IdleChunkBytes) continue;
+            Mix_FreeChunk(it->second.chunk);
+            chunks_.erase(it);
+        }
     }
 
     VoiceId StartChannel(const VoiceDesc& desc) {
@@ -207,15 +237,12 @@ private:
             Mix_HaltMusic();
             Mix_FreeMusic(music_);
             music_ = nullptr;
-            musicImage_.clear();
         }
         if (!music_) {
-            musicImage_ = EncodeWav(desc.clip->samples(), desc.clip->channels(), desc.clip->frequency());
-            SDL_RWops* rw = SDL_RWFromConstMem(musicImage_.data(), static_cast<int>(musicImage_.size()));
+            SDL_RWops* rw = OpenClipAsWav(desc.clip);
             music_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
             if (!music_) {
                 Log::Error("Music \"{}\" cannot be streamed: {}", desc.clip->name(), Mix_GetError());
-                musicImage_.clear();
                 return 0;
             }
             musicClip_ = desc.clip->id();
@@ -235,11 +262,11 @@ private:
     Uint16 deviceFormat_ = 0;
     int deviceChannels_ = 0;
     std::unordered_map<std::uint64_t, Chunk> chunks_; // by clip id
+    std::uint64_t plays_ = 0;                         // orders the chunks by when they last played
     std::unordered_map<VoiceId, int> voices_;         // channel voices → channel
     std::vector<VoiceId> channelOwner_;               // channel → voice, 0 when free
     Mix_Music* music_ = nullptr;
     std::uint64_t musicClip_ = 0;
-    std::vector<std::uint8_t> musicImage_;
     VoiceId musicVoice_ = 0;
     std::unordered_set<VoiceId> pausedOneByOne_;
     bool allPaused_ = false;

@@ -1,5 +1,6 @@
 #include "engine/audio/WavFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -14,11 +15,10 @@ void Put(std::uint8_t* at, std::uint32_t value, int bytes) {
 }
 } // namespace
 
-std::vector<std::uint8_t> EncodeWav(std::span<const std::int16_t> samples, int channels, int sampleRate) {
-    constexpr std::size_t HeaderBytes = 44;
-    const auto dataBytes = static_cast<std::uint32_t>(samples.size() * sizeof(std::int16_t));
+std::array<std::uint8_t, WavHeaderBytes> WavHeader(std::size_t sampleCount, int channels, int sampleRate) {
+    const auto dataBytes = static_cast<std::uint32_t>(sampleCount * sizeof(std::int16_t));
     const auto blockAlign = static_cast<std::uint32_t>(channels * 2);
-    std::vector<std::uint8_t> out(HeaderBytes + dataBytes);
+    std::array<std::uint8_t, WavHeaderBytes> out{};
     std::uint8_t* h = out.data();
     std::memcpy(h, "RIFF", 4);
     Put(h + 4, 36 + dataBytes, 4);
@@ -32,8 +32,15 @@ std::vector<std::uint8_t> EncodeWav(std::span<const std::int16_t> samples, int c
     Put(h + 34, 16, 2);
     std::memcpy(h + 36, "data", 4);
     Put(h + 40, dataBytes, 4);
+    return out;
+}
+
+std::vector<std::uint8_t> EncodeWav(std::span<const std::int16_t> samples, int channels, int sampleRate) {
+    const auto header = WavHeader(samples.size(), channels, sampleRate);
+    std::vector<std::uint8_t> out(WavHeaderBytes + samples.size() * sizeof(std::int16_t));
+    std::copy(header.begin(), header.end(), out.begin());
     for (std::size_t i = 0; i < samples.size(); ++i)
-        Put(h + HeaderBytes + 2 * i, static_cast<std::uint16_t>(samples[i]), 2);
+        Put(out.data() + WavHeaderBytes + 2 * i, static_cast<std::uint16_t>(samples[i]), 2);
     return out;
 }
 

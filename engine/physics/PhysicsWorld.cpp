@@ -60,6 +60,13 @@ PhysicsWorld* PhysicsWorld::IfMade() {
     return madeWorld;
 }
 
+btDefaultCollisionConstructionInfo PhysicsWorld::PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 void PhysicsWorld::EnsureBullet() {
     if (bullet_) return;
     bullet_ = std::make_unique<Bullet>();

@@ -78,9 +78,12 @@ private:
     struct PairFilter final : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
     };
+    /// Bullet's contact pools, sized for an arena's few hundred touching pairs (Bullet's own
+    /// 4,096 of each would hold 4 MiB that no scene uses); past them it allocates as it goes.
+    static btDefaultCollisionConstructionInfo PoolSizes();
     /// Bullet's side of the world, in construction order.
     struct Bullet {
-        btDefaultCollisionConfiguration configuration;
+        btDefaultCollisionConfiguration configuration{PoolSizes()};
         btCollisionDispatcher dispatcher{&configuration};
         btDbvtBroadphase broadphase;
         btSequentialImpulseConstraintSolver solver;

@@ -43,6 +43,10 @@ bool GlProgram::Build(const char* name, const char* vertexSource, const char* fr
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
     glLinkProgram(program);
+    // Detached, the shader objects (their source and compiled form) are freed now rather than
+    // with the program: the linked program is all that draws.
+    glDetachShader(program, vertex);
+    glDetachShader(program, fragment);
     glDeleteShader(vertex);
     glDeleteShader(fragment);
     GLint ok = GL_FALSE;

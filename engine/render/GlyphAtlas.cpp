@@ -2,9 +2,6 @@
 
 #include "engine/core/Log.h"
 
-#include <fstream>
-#include <iterator>
-
 namespace engine {
 
 namespace {
@@ -27,18 +24,12 @@ constexpr ImWchar StartGlyphRanges[] = {
     0,
 };
 
-std::vector<unsigned char> ReadFile(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return in ? std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {})
-              : std::vector<unsigned char>{};
-}
-
 } // namespace
 
 void GlyphAtlas::Create(ImFontAtlas& atlas, const float* sizes, int count) {
     atlas_ = &atlas;
-    regularFile_ = ReadFile(RegularFontPath);
-    boldFile_ = ReadFile(BoldFontPath);
+    regularFile_ = MappedFile(RegularFontPath);
+    boldFile_ = MappedFile(BoldFontPath);
     fallback_ = regularFile_.empty() || boldFile_.empty();
     if (fallback_) Log::Warning("DejaVu Sans not found: text uses ImGui's built-in font");
     wanted_.AddRanges(StartGlyphRanges);
@@ -50,7 +41,7 @@ void GlyphAtlas::Create(ImFontAtlas& atlas, const float* sizes, int count) {
     Build();
 }
 
-ImFont* GlyphAtlas::AddFace(const std::vector<unsigned char>& file, float size) {
+ImFont* GlyphAtlas::AddFace(const MappedFile& file, float size) {
     ImFontConfig config;
     config.OversampleH = 2;
     config.OversampleV = 1;
@@ -59,8 +50,8 @@ ImFont* GlyphAtlas::AddFace(const std::vector<unsigned char>& file, float size) 
     config.FontDataOwnedByAtlas = false;
     ImFont* font = atlas_->AddFontFromMemoryTTF(const_cast<unsigned char*>(file.data()),
                                                 static_cast<int>(file.size()), size, &config, ranges_.Data);
-    // The atlas keeps a copy of the file per size; every size of a face reads the one file instead
-    // (it stays alive here, as each build reads it again).
+    // The atlas keeps a copy of the file per size; every size of a face reads the one mapped file
+    // instead (it stays mapped here, as each build reads it again; stb_truetype only reads it).
     ImFontConfig& added = atlas_->ConfigData.back();
     IM_FREE(added.FontData);
     added.FontData = const_cast<unsigned char*>(file.data());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/MappedFile.h"
+
 #include <imgui.h>
 
 #include <vector>
@@ -29,14 +31,14 @@ public:
     int generation() const { return generation_; }
 
 private:
-    ImFont* AddFace(const std::vector<unsigned char>& file, float size);
+    ImFont* AddFace(const MappedFile& file, float size);
     void Build();
 
     ImFontAtlas* atlas_ = nullptr;
-    std::vector<unsigned char> regularFile_, boldFile_; // kept: the atlas reads them at every build
-    std::vector<ImFont*> regular_, bold_;               // one per size, ascending
-    ImFontGlyphRangesBuilder wanted_;                   // every character asked for so far
-    ImVector<ImWchar> ranges_;                          // wanted_ as ImGui's ranges; the atlas points here
+    MappedFile regularFile_, boldFile_;   // kept: the atlas reads them at every build
+    std::vector<ImFont*> regular_, bold_; // one per size, ascending
+    ImFontGlyphRangesBuilder wanted_;     // every character asked for so far
+    ImVector<ImWchar> ranges_;            // wanted_ as ImGui's ranges; the atlas points here
     bool fallback_ = false;
     bool pending_ = false;
     int generation_ = 0;

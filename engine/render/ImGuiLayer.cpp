@@ -200,8 +200,18 @@ void ImGuiLayer::AttachWindow(SDL_Window* window, void* glContext) {
     ImGui_ImplSDL2_InitForOpenGL(window, glContext);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     // The backend's shaders now (it would make them at its first frame), its atlas texture ours.
+    // It would also build and upload an RGBA copy of the atlas, four times ours, only for it to be
+    // deleted at once: it is handed an atlas of one white texel for that instead.
+    ImGuiIO& io = ImGui::GetIO();
+    ImFontAtlas* glyphs = io.Fonts;
+    ImFontAtlas texel;
+    texel.TexPixelsRGBA32 = static_cast<unsigned int*>(IM_ALLOC(sizeof(unsigned int)));
+    *texel.TexPixelsRGBA32 = 0xFFFFFFFFu;
+    texel.TexWidth = texel.TexHeight = 1;
+    io.Fonts = &texel;
     ImGui_ImplOpenGL3_CreateDeviceObjects();
     ImGui_ImplOpenGL3_DestroyFontsTexture();
+    io.Fonts = glyphs;
     UploadGlyphs(s);
     s.backendsReady = true;
     s.eventListener =

@@ -177,12 +177,14 @@ GlProgram* UseSprite(RendererState& s) {
 bool EnsureGpu(RendererState& s) {
     if (s.ready) return true;
     if (s.failed) return false;
-    // The plain variants are compiled now, so that a shader that does not compile turns drawing off
-    // at once; the others follow when a pass first needs them.
-    if (!EnsureVariant(s.meshVariants[0], "mesh", shaders::MeshVertex, shaders::MeshFragment,
-                       MeshDefines(0, 0)) ||
-        !EnsureVariant(s.spriteVariants[0], "sprite", shaders::SpriteVertex, shaders::SpriteFragment,
-                       FogDefine(0)) ||
+    // The lit and sprite variants of the scene's fog are compiled now, so that a shader that does
+    // not compile turns drawing off at once; the others follow when a pass first needs them (each
+    // compiled variant holds driver memory, so none that no pass draws with).
+    const int fog = RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) + 1 : 0;
+    if (!EnsureVariant(s.meshVariants[static_cast<std::size_t>(fog)], "mesh", shaders::MeshVertex,
+                       shaders::MeshFragment, MeshDefines(0, fog)) ||
+        !EnsureVariant(s.spriteVariants[static_cast<std::size_t>(fog)], "sprite", shaders::SpriteVertex,
+                       shaders::SpriteFragment, FogDefine(fog)) ||
         !s.sky.Build("sky", shaders::SkyVertex, shaders::SkyFragment)) {
         // Logged by Build; drawing stays off rather than failing every frame.
         s.failed = true;

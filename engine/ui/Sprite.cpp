@@ -90,11 +90,11 @@ const ManifestEntry* FindInManifest(const std::string& contentDir, const std::st
     return it == m.entries.end() ? nullptr : &it->second;
 }
 
+/// Reads the file's header; the pixels wait for the texture (SpriteTexture.cpp).
 std::shared_ptr<SpriteData> LoadFile(const std::string& contentDir, const std::string& path,
                                      const std::string& file) {
     int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(file.c_str(), &w, &h, &channels, 4);
-    if (!pixels) {
+    if (!stbi_info(file.c_str(), &w, &h, &channels)) {
         Log::Error("Sprite \"" + path + "\": cannot read " + file + " (" + stbi_failure_reason() + ")");
         return nullptr;
     }
@@ -102,8 +102,7 @@ std::shared_ptr<SpriteData> LoadFile(const std::string& contentDir, const std::s
     data->path = path;
     data->width = w;
     data->height = h;
-    data->pixels.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    stbi_image_free(pixels);
+    data->file = file;
     if (const ManifestEntry* e = FindInManifest(contentDir, path)) {
         data->border = e->border;
         data->placeholder = e->placeholder;

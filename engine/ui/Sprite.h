@@ -18,16 +18,20 @@ struct SpriteData {
     int height = 0;
     /// 9-slice border in pixels: left, bottom, right, top.
     Vector4 border{0.f};
-    /// RGBA rows, top row first; kept until the texture is made.
+    /// RGBA rows, top row first, of a picture made in code; kept until the texture is made.
     std::vector<std::uint8_t> pixels;
+    /// The PNG file of a loaded picture, read again and decoded only when its texture is made: most
+    /// pictures a scene loads are never drawn, and the driver keeps its own copy of those that are.
+    std::string file;
     /// The picture is a generated stand-in for real art.
     bool placeholder = false;
     /// GL texture name, 0 until made (only ever with a window).
     mutable unsigned texture = 0;
 };
 
-/// A handle to a picture under content/ (PNG). Sizes are known without a window; the texture is
-/// made the first time the picture is drawn with a window. Copies share the picture.
+/// A handle to a picture under content/ (PNG). Sizes are known without a window; the pixels are
+/// decoded and the texture made the first time the picture is drawn with a window. Copies share
+/// the picture.
 class Sprite {
 public:
     Sprite() = default;

@@ -1,18 +1,53 @@
 // Textures for sprites: made lazily, on the main thread, only while a GL context is current.
 #include "engine/ui/Sprite.h"
 
+#include "engine/core/FileRead.h"
+#include "engine/core/Log.h"
 #include "engine/render/Gl.h"
 
 #include <SDL.h>
+#include <stb_image.h>
 
+#include <climits>
 #include <cstdint>
+#include <memory>
 
 namespace engine {
+
+namespace {
+
+/// The picture's RGBA rows: decoded from its file, or as made in code. Null when the file does not
+/// read or decode (logged once: the file is forgotten either way).
+std::unique_ptr<const std::uint8_t, void (*)(const std::uint8_t*)> Pixels(SpriteData& data) {
+    const auto keep = [](const std::uint8_t*) {};
+    if (data.file.empty()) return {data.pixels.empty() ? nullptr : data.pixels.data(), keep};
+    const std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(data.file);
+    std::string().swap(data.file);
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* decoded =
+        bytes && bytes->size() <= static_cast<std::size_t>(INT_MAX)
+            ? stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &channels, 4)
+            : nullptr;
+    if (!decoded || w != data.width || h != data.height) {
+        Log::Error("Sprite \"" + data.path + "\": cannot decode (" +
+                   (!bytes    ? "the file cannot be read"
+                    : decoded ? "its size changed"
+                              : stbi_failure_reason()) +
+                   ")");
+        stbi_image_free(decoded);
+        return {nullptr, keep};
+    }
+    return {decoded, [](const std::uint8_t* p) { stbi_image_free(const_cast<std::uint8_t*>(p)); }};
+}
+
+} // namespace
 
 void* Sprite::texture() const {
     if (!data_ || data_->width <= 0 || data_->height <= 0) return nullptr;
     if (data_->texture == 0) {
-        if (!SDL_GL_GetCurrentContext() || data_->pixels.empty()) return nullptr;
+        if (!SDL_GL_GetCurrentContext()) return nullptr;
+        const auto pixels = Pixels(*data_);
+        if (!pixels) return nullptr;
         GLuint name = 0;
         glGenTextures(1, &name);
         glBindTexture(GL_TEXTURE_2D, name);
@@ -22,8 +57,10 @@ void* Sprite::texture() const {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, data_->width, data_->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     data_->pixels.data());
+                     pixels.get());
         data_->texture = name;
+        // The driver holds the texels now.
+        std::vector<std::uint8_t>().swap(data_->pixels);
     }
     return reinterpret_cast<void*>(static_cast<std::uintptr_t>(data_->texture));
 }

@@ -92,3 +92,27 @@ TEST_F(MixerAudioFallbackTest, NoUsableDeviceFallsBackToTheDummyDriver) {
     const VoiceId voice = backend->Start(Voice(ToneClip("sounds/long", 60.f)));
     EXPECT_TRUE(backend->IsPlaying(voice));
 }
+
+TEST_F(MixerAudioBackendTest, CopiesOfIdleClipsGoWhilePlayingAndPausedOnesStay) {
+    // Each of these clips' device copies is far over the idle budget on its own.
+    const AudioClipPtr looping = ToneClip("sounds/loop", 60.f);
+    const AudioClipPtr paused = ToneClip("sounds/paused", 60.f);
+    const AudioClipPtr once = ToneClip("sounds/once", 60.f);
+    const VoiceId loop = backend->Start(Voice(looping, 1.f, true));
+    const VoiceId held = backend->Start(Voice(paused));
+    backend->SetPaused(held, true);
+    const VoiceId first = backend->Start(Voice(once));
+    backend->Stop(first);
+    for (int i = 0; i < 3; ++i) {
+        const VoiceId other = backend->Start(Voice(ToneClip("sounds/other" + std::to_string(i), 60.f)));
+        ASSERT_NE(other, 0u);
+        backend->Stop(other);
+    }
+    EXPECT_TRUE(backend->IsPlaying(loop));
+    EXPECT_TRUE(backend->IsPlaying(held));
+    backend->SetPaused(held, false);
+    EXPECT_TRUE(backend->IsPlaying(held));
+    const VoiceId again = backend->Start(Voice(once));
+    ASSERT_NE(again, 0u) << "a clip whose copy went is copied again";
+    EXPECT_TRUE(backend->IsPlaying(again));
+}
