@@ -311,6 +311,11 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
         }
         return true;
     };
+    // The headroom Recast gives the compact span of solid span `s`: up to the next one, at most 255.
+    auto headroom = [](const rcSpan& s) {
+        const int top = s.next ? static_cast<int>(s.next->smin) : RC_SPAN_MAX_HEIGHT;
+        return static_cast<unsigned int>(rcClamp(top - static_cast<int>(s.smax), 0, 0xff));
+    };
     for (int column : touchedColumns_) {
         const rcCompactCell& cell = cells[column];
         const int x = column % width, z = column / width;
@@ -325,9 +330,7 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
             for (const rcSpan* s = pieces->spans[piecesColumn(x, z)]; s; s = s->next)
                 if (s->area != RC_NULL_AREA) only = s, ++walkable;
             if (walkable == 1) {
-                const int top = only->next ? static_cast<int>(only->next->smin) : RC_SPAN_MAX_HEIGHT;
-                const unsigned int h =
-                    static_cast<unsigned int>(rcClamp(top - static_cast<int>(only->smax), 0, 0xff));
+                const unsigned int h = headroom(*only);
                 if (spans[i].y != only->smax || spans[i].h != h || areas[i] != only->area) {
                     if (!alone(cell, x, z)) return false;
                     spans[i].y = only->smax;
@@ -346,11 +349,7 @@ bool NavMeshBuilder::ReuseKept(rcContext& ctx, const rcConfig& cfg, const std::v
                 if (s->area == RC_NULL_AREA) continue;
                 for (; i < end && spans[i].y < s->smax; ++i)
                     if (!drop(cell, i, x, z)) return false;
-                const int top = s->next ? static_cast<int>(s->next->smin) : RC_SPAN_MAX_HEIGHT;
-                if (i == end || spans[i].y != s->smax ||
-                    spans[i].h !=
-                        static_cast<unsigned int>(rcClamp(top - static_cast<int>(s->smax), 0, 0xff)) ||
-                    areas[i] != s->area)
+                if (i == end || spans[i].y != s->smax || spans[i].h != headroom(*s) || areas[i] != s->area)
                     return false;
                 ++i;
             }
