@@ -367,11 +367,18 @@ PrimitiveDesc PrimitiveDesc::Of(PrimitiveType type) {
 
 namespace {
 
+/// The steps around a round shape (a ring segment's along its arc), as asked for or by default,
+/// within what the builders take.
+int StepsAround(const PrimitiveDesc& desc) {
+    const int steps = desc.segments > 0 ? desc.segments : DefaultSegments(desc);
+    return std::clamp(steps, desc.type == PrimitiveType::RingSegment ? 1 : 3, 512);
+}
+
 /// The mesh of the shape alone, without stand-ins.
 std::shared_ptr<Mesh> BuildShape(const PrimitiveDesc& desc) {
     auto mesh = std::make_shared<Mesh>();
     Builder b(*mesh);
-    const int segments = std::clamp(desc.segments > 0 ? desc.segments : DefaultSegments(desc), 3, 512);
+    const int segments = StepsAround(desc);
     switch (desc.type) {
     case PrimitiveType::Box:
         BuildBox(b, desc);
@@ -398,8 +405,7 @@ std::shared_ptr<Mesh> BuildShape(const PrimitiveDesc& desc) {
         BuildQuad(b);
         break;
     case PrimitiveType::RingSegment:
-        BuildRingSegment(b, desc,
-                         desc.segments > 0 ? std::clamp(desc.segments, 1, 512) : DefaultSegments(desc));
+        BuildRingSegment(b, desc, segments);
         break;
     }
     mesh->description = std::make_shared<const nlohmann::json>(MeshLibrary::ToJson(desc));
@@ -428,8 +434,7 @@ float Deviation(PrimitiveType type, float radius, float degrees, int steps) {
 void AddLevelsOfDetail(Mesh& mesh, const PrimitiveDesc& desc) {
     if (!IsRound(desc.type)) return;
     const bool ring = desc.type == PrimitiveType::RingSegment;
-    const int full = ring ? (desc.segments > 0 ? std::clamp(desc.segments, 1, 512) : DefaultSegments(desc))
-                          : std::clamp(desc.segments > 0 ? desc.segments : DefaultSegments(desc), 3, 512);
+    const int full = StepsAround(desc);
     const float degrees = ring ? std::clamp(desc.angle, 0.1f, 360.f) : 360.f;
     const float radius = ring ? std::max(desc.innerRadius, desc.outerRadius) : desc.radius;
     // A closed round needs six steps to keep its outline; an arc keeps its ends whatever the count.

@@ -121,6 +121,12 @@ bool EnsureVariant(Variant& v, const char* name, const char* vertex, const char*
     return !v.failed;
 }
 
+/// The fog variant a camera draws with: the scene's fog mode, or 0 (none) when the scene has no fog
+/// or the camera draws none (one over the user interface).
+int FogVariant(bool cameraDrawsFog) {
+    return cameraDrawsFog && RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) + 1 : 0;
+}
+
 std::string FogDefine(int fogVariant) {
     return "#define FOG_MODE " + std::to_string(fogVariant - 1) + "\n";
 }
@@ -180,7 +186,7 @@ bool EnsureGpu(RendererState& s) {
     // The lit and sprite variants of the scene's fog are compiled now, so that a shader that does
     // not compile turns drawing off at once; the others follow when a pass first needs them (each
     // compiled variant holds driver memory, so none that no pass draws with).
-    const int fog = RenderSettings::fog ? static_cast<int>(RenderSettings::fogMode) + 1 : 0;
+    const int fog = FogVariant(true);
     if (!EnsureVariant(s.meshVariants[static_cast<std::size_t>(fog)], "mesh", shaders::MeshVertex,
                        shaders::MeshFragment, MeshDefines(0, fog)) ||
         !EnsureVariant(s.spriteVariants[static_cast<std::size_t>(fog)], "sprite", shaders::SpriteVertex,
@@ -362,8 +368,7 @@ void RenderCamera(RendererState& s, const Camera& camera, int pixelHeight) {
     ++s.pass;
     s.uniforms = {view, projection, lightDirection,
                   light ? Vector3(light->color) * light->intensity : Vector3(1.f, 0.97f, 0.92f)};
-    const bool fog = RenderSettings::fog && !camera.overUserInterface;
-    s.fogVariant = fog ? static_cast<int>(RenderSettings::fogMode) + 1 : 0;
+    s.fogVariant = FogVariant(!camera.overUserInterface);
 
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

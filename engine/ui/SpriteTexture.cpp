@@ -1,14 +1,12 @@
 // Textures for sprites: made lazily, on the main thread, only while a GL context is current.
 #include "engine/ui/Sprite.h"
 
-#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/render/Gl.h"
 
 #include <SDL.h>
 #include <stb_image.h>
 
-#include <climits>
 #include <cstdint>
 #include <memory>
 
@@ -17,23 +15,17 @@ namespace engine {
 namespace {
 
 /// The picture's RGBA rows: decoded from its file, or as made in code. Null when the file does not
-/// read or decode (logged once: the file is forgotten either way).
+/// read or decode (logged once: the file is forgotten either way). stb_image reads the file through
+/// a small buffer of its own: no second copy of the file is held while it decodes.
 std::unique_ptr<const std::uint8_t, void (*)(const std::uint8_t*)> Pixels(SpriteData& data) {
     const auto keep = [](const std::uint8_t*) {};
     if (data.file.empty()) return {data.pixels.empty() ? nullptr : data.pixels.data(), keep};
-    const std::optional<std::vector<std::uint8_t>> bytes = ReadFileBytes(data.file);
-    std::string().swap(data.file);
     int w = 0, h = 0, channels = 0;
-    stbi_uc* decoded =
-        bytes && bytes->size() <= static_cast<std::size_t>(INT_MAX)
-            ? stbi_load_from_memory(bytes->data(), static_cast<int>(bytes->size()), &w, &h, &channels, 4)
-            : nullptr;
+    stbi_uc* decoded = stbi_load(data.file.c_str(), &w, &h, &channels, 4);
+    std::string().swap(data.file);
     if (!decoded || w != data.width || h != data.height) {
         Log::Error("Sprite \"" + data.path + "\": cannot decode (" +
-                   (!bytes    ? "the file cannot be read"
-                    : decoded ? "its size changed"
-                              : stbi_failure_reason()) +
-                   ")");
+                   (decoded ? "its size changed" : stbi_failure_reason()) + ")");
         stbi_image_free(decoded);
         return {nullptr, keep};
     }
