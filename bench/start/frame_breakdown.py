@@ -26,7 +26,7 @@ import sys
 import tempfile
 
 from loaded_match import Load
-from start_figures import arena_data, start_xvfb
+from start_figures import arena_data, xvfb_display
 
 SAMPLES_PER_SECOND = 997
 # What the game can leave out of its picture (engine/render/RenderOmissions.h): the mesh shader's
@@ -129,17 +129,12 @@ def main():
     args = parser.parse_args()
     if not shutil.which("perf"):
         sys.exit("frame breakdown: perf is not installed")
-    data = tempfile.mkdtemp(prefix="floatfall-breakdown-")
-    server, display = start_xvfb()
-    try:
+    with tempfile.TemporaryDirectory(prefix="floatfall-breakdown-", ignore_cleanup_errors=True) as data, \
+            xvfb_display() as display:
         env = dict(os.environ, DISPLAY=display)
         env.pop("WAYLAND_DISPLAY", None)
         for scene in args.scene or ("demo", "home", "match"):
             breakdown(args, scene, env, data)
-    finally:
-        server.terminate()
-        server.wait()
-        shutil.rmtree(data, ignore_errors=True)
 
 
 def print_groups(scene, report, args):

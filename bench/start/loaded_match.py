@@ -12,15 +12,15 @@ Usage: loaded_match.py BUILD_DIR [--against [LABEL=]BUILD_DIR]... [--cores 0,1] 
 [--frames N] [--arena circle|train|square]... [--case idle1|idle2|loaded2]... [-- GAME ARGS]
 """
 import argparse
+import contextlib
 import os
 import re
-import shutil
 import statistics
 import subprocess
 import sys
 import tempfile
 
-from start_figures import ARENAS, arena_data, start_xvfb
+from start_figures import ARENAS, arena_data, xvfb_display
 
 RATE = re.compile(r"\(([\d.]+) frames/s after the first.*scene scale ([\d.]+)")
 CASES = ("idle1", "idle2", "loaded2")
@@ -87,14 +87,13 @@ def main():
             sys.exit(f"loaded match: {game} is not built")
         games.append((label, game))
     one_core = args.cores.split(",")[0].split("-")[0]
-    data = tempfile.mkdtemp(prefix="floatfall-loaded-")
-    server, display = start_xvfb()
-    env = dict(os.environ, DISPLAY=display)
-    env.pop("WAYLAND_DISPLAY", None)
-    print(f"rendered match, {args.frames} frames, median (min-max) of {args.runs} runs, scene scale of the last "
-          f"frame (lowest run); loaded = two busy loops on cores {args.cores}")
-    print(f"{'arena':8} {'case':16} {'build':8} {'frames/s':>22} {'scale':>6}   command")
-    try:
+    with tempfile.TemporaryDirectory(prefix="floatfall-loaded-", ignore_cleanup_errors=True) as data, \
+            xvfb_display() as display:
+        env = dict(os.environ, DISPLAY=display)
+        env.pop("WAYLAND_DISPLAY", None)
+        print(f"rendered match, {args.frames} frames, median (min-max) of {args.runs} runs, scene scale of the last "
+              f"frame (lowest run); loaded = two busy loops on cores {args.cores}")
+        print(f"{'arena':8} {'case':16} {'build':8} {'frames/s':>22} {'scale':>6}   command")
         for arena, level in ARENAS:
             if args.arena and arena not in args.arena:
                 continue
@@ -105,11 +104,7 @@ def main():
                 results = {game: [] for _, game in games}
                 for _ in range(args.runs):
                     for _, game in games:
-                        if case == "loaded2":
-                            with Load(args.cores):
-                                results[game].append(measure(game, folders[game], cores, args.frames,
-                                                             args.extra, env))
-                        else:
+                        with Load(args.cores) if case == "loaded2" else contextlib.nullcontext():
                             results[game].append(measure(game, folders[game], cores, args.frames, args.extra,
                                                          env))
                 for label, game in games:
@@ -120,10 +115,6 @@ def main():
                         command += f" + 2x taskset -c {cores} busy loop"
                     print(f"{arena:8} {CASE_NAMES[case]:16} {label:8} {cell:>22} "
                           f"{min(s for _, s in results[game]):6.2f}   {command}", flush=True)
-    finally:
-        server.terminate()
-        server.wait()
-        shutil.rmtree(data, ignore_errors=True)
 
 
 if __name__ == "__main__":

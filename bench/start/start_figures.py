@@ -13,9 +13,9 @@ on the machine shares). Usage: start_figures.py BUILD_DIR [--against [LABEL=]BUI
 [--runs N] [--quick]
 """
 import argparse
+import contextlib
 import os
 import re
-import shutil
 import sqlite3
 import statistics
 import subprocess
@@ -149,18 +149,23 @@ def drop_from_page_cache(files):
             os.close(fd)
 
 
-def start_xvfb():
-    """A private X server the size of the game's portrait window, for the figures that need one; its
-    display name."""
+@contextlib.contextmanager
+def xvfb_display():
+    """A private X server the size of the game's portrait window while the with-block runs, for the
+    figures that need one; its display name."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "540x960x24",
                                "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
     os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        display = pipe.readline().strip()
-    if not display:
-        sys.exit("start figures: Xvfb did not start")
-    return server, ":" + display
+    try:
+        with os.fdopen(read_end) as pipe:
+            display = pipe.readline().strip()
+        if not display:
+            sys.exit("start figures: Xvfb did not start")
+        yield ":" + display
+    finally:
+        server.terminate()
+        server.wait()
 
 
 class Column:
@@ -201,9 +206,14 @@ def main():
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--quick", action="store_true", help="fewer runs and frames, for a smoke check")
     args = parser.parse_args()
+    with tempfile.TemporaryDirectory(prefix="floatfall-start-", ignore_cleanup_errors=True) as data, \
+            xvfb_display() as display:
+        figures(args, data, display)
+
+
+def figures(args, data, display):
     runs = 2 if args.quick else args.runs
     frames = 120 if args.quick else 600
-    data = tempfile.mkdtemp(prefix="floatfall-start-")
     shot = os.path.join(data, "frame.png")
 
     columns = []
@@ -216,7 +226,6 @@ def main():
     env.pop("DISPLAY", None)
     env.pop("WAYLAND_DISPLAY", None)
     offscreen = dict(env, SDL_VIDEODRIVER="offscreen")
-    server, display = start_xvfb()
     xvfb = dict(env, DISPLAY=display)
     width = max(25, max(len(c.label) for c in columns) + 2)
     print(f"{'figure':46}" + "".join(f"{c.label.strip():>{width}}" for c in columns) + "   command")
@@ -240,96 +249,90 @@ def main():
             cells.append(f"{statistics.median(got):.3f}{spread}".rjust(width))
         print(f"{name + ' [' + unit + ']':46}" + "".join(cells) + f"   {command}", flush=True)
 
-    try:
-        headless = each(runs, lambda c: run(c.base + ["--headless", "--frames", "1"], env))
-        row("headless start", {k: [r[0] for r in v] for k, v in headless.items()}, "s",
-            "floatfall --headless --frames 1")
-        row("peak memory headless, 1 frame", {k: [r[1] for r in v] for k, v in headless.items()}, "MiB",
-            "same")
-        long = each(1, lambda c: run(c.base + ["--headless", "--frames", str(frames)], env))
-        row(f"peak memory headless, {frames} frames", {k: [r[1] for r in v] for k, v in long.items()},
-            "MiB", f"floatfall --headless --frames {frames}")
+    headless = each(runs, lambda c: run(c.base + ["--headless", "--frames", "1"], env))
+    row("headless start", {k: [r[0] for r in v] for k, v in headless.items()}, "s",
+        "floatfall --headless --frames 1")
+    row("peak memory headless, 1 frame", {k: [r[1] for r in v] for k, v in headless.items()}, "MiB",
+        "same")
+    long = each(1, lambda c: run(c.base + ["--headless", "--frames", str(frames)], env))
+    row(f"peak memory headless, {frames} frames", {k: [r[1] for r in v] for k, v in long.items()},
+        "MiB", f"floatfall --headless --frames {frames}")
 
-        # The first drawn home screen as a new player meets it (a fresh data folder: the preference
-        # database is made and the privacy statement shows; the game's files dropped from the page
-        # cache) and as a returning one does (the same data again, everything cached).
-        content = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
-        homes = [c for c in columns if c.label.endswith("home")]
+    # The first drawn home screen as a new player meets it (a fresh data folder: the preference
+    # database is made and the privacy statement shows; the game's files dropped from the page
+    # cache) and as a returning one does (the same data again, everything cached).
+    content = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+    homes = [c for c in columns if c.label.endswith("home")]
 
-        def home_start(c, folder, cold):
-            if cold:
-                drop_from_page_cache(game_files(c.base[0], content))
-            played = os.path.join(data, f"home-{id(c)}-{folder}")
-            return first_frame_seconds(run([c.base[0], "--data-dir", played, "--frames", "1"], xvfb))
+    def home_start(c, folder, cold):
+        if cold:
+            drop_from_page_cache(game_files(c.base[0], content))
+        played = os.path.join(data, f"home-{id(c)}-{folder}")
+        return first_frame_seconds(run([c.base[0], "--data-dir", played, "--frames", "1"], xvfb))
 
-        cold = {id(c): [home_start(c, i, True) for i in range(runs)] for c in homes}
-        row("first drawn home screen, cold (Xvfb)", cold, "s",
-            "fresh --data-dir, files dropped from the page cache", homes)
-        warm = {id(c): [home_start(c, 0, False) for _ in range(runs)] for c in homes}
-        row("first drawn home screen, warm (Xvfb)", warm, "s", "the first run's --data-dir again", homes)
+    cold = {id(c): [home_start(c, i, True) for i in range(runs)] for c in homes}
+    row("first drawn home screen, cold (Xvfb)", cold, "s",
+        "fresh --data-dir, files dropped from the page cache", homes)
+    warm = {id(c): [home_start(c, 0, False) for _ in range(runs)] for c in homes}
+    row("first drawn home screen, warm (Xvfb)", warm, "s", "the first run's --data-dir again", homes)
 
-        for driver, denv in (("offscreen", offscreen), ("Xvfb", xvfb)):
-            first = each(runs, lambda c: run(c.base + ["--frames", "1"], denv))
-            row(f"windowed start to first frame ({driver})",
-                {k: [first_frame_seconds(r) for r in v] for k, v in first.items()}, "s", "floatfall --frames 1")
-            row(f"windowed start to exit ({driver})", {k: [r[0] for r in v] for k, v in first.items()}, "s",
-                "floatfall --frames 1")
+    for driver, denv in (("offscreen", offscreen), ("Xvfb", xvfb)):
+        first = each(runs, lambda c: run(c.base + ["--frames", "1"], denv))
+        row(f"windowed start to first frame ({driver})",
+            {k: [first_frame_seconds(r) for r in v] for k, v in first.items()}, "s", "floatfall --frames 1")
+        row(f"windowed start to exit ({driver})", {k: [r[0] for r in v] for k, v in first.items()}, "s",
+            "floatfall --frames 1")
 
-        counts = (frames // 10, frames)
-        capped = each(max(1, runs // 3),
-                      lambda c: [run(c.base + ["--frames", str(n)], xvfb) for n in counts])
-        row(f"peak memory windowed, {frames} frames (Xvfb)",
-            {k: [pair[1][1] for pair in v] for k, v in capped.items()}, "MiB", f"floatfall --frames {frames}")
-        row("frame cap (Xvfb)", {k: [rate(pair, counts) for pair in v] for k, v in capped.items()},
-            "frames/s", f"floatfall --frames {counts[0]} and {counts[1]}")
+    counts = (frames // 10, frames)
+    capped = each(max(1, runs // 3),
+                  lambda c: [run(c.base + ["--frames", str(n)], xvfb) for n in counts])
+    row(f"peak memory windowed, {frames} frames (Xvfb)",
+        {k: [pair[1][1] for pair in v] for k, v in capped.items()}, "MiB", f"floatfall --frames {frames}")
+    row("frame cap (Xvfb)", {k: [rate(pair, counts) for pair in v] for k, v in capped.items()},
+        "frames/s", f"floatfall --frames {counts[0]} and {counts[1]}")
 
-        pinned = ["taskset", "-c", args.cores]
-        uncapped = each(runs, lambda c: [run(pinned + c.base + ["--frames", str(n), "--screenshot", shot], xvfb)
-                                         for n in counts])
-        command = f"taskset -c {args.cores} floatfall --frames {counts[0]} and {counts[1]} --screenshot F (Xvfb)"
-        row("uncapped, 2 cores (Xvfb)", {k: [rate(pair, counts) for pair in v] for k, v in uncapped.items()},
-            "frames/s", command)
-        row("CPU per frame, 2 cores (Xvfb)",
-            {k: [cpu_per_frame(pair, counts) for pair in v] for k, v in uncapped.items()}, "ms", command)
-        growth = each(1, lambda c: run(c.base + ["--frames", str(frames * 3), "--screenshot", shot], offscreen))
-        row(f"peak memory offscreen uncapped, {frames * 3} fr.", {k: [r[1] for r in v] for k, v in growth.items()},
-            "MiB", f"floatfall --frames {frames * 3} --screenshot F (offscreen)")
+    pinned = ["taskset", "-c", args.cores]
+    uncapped = each(runs, lambda c: [run(pinned + c.base + ["--frames", str(n), "--screenshot", shot], xvfb)
+                                     for n in counts])
+    command = f"taskset -c {args.cores} floatfall --frames {counts[0]} and {counts[1]} --screenshot F (Xvfb)"
+    row("uncapped, 2 cores (Xvfb)", {k: [rate(pair, counts) for pair in v] for k, v in uncapped.items()},
+        "frames/s", command)
+    row("CPU per frame, 2 cores (Xvfb)",
+        {k: [cpu_per_frame(pair, counts) for pair in v] for k, v in uncapped.items()}, "ms", command)
+    growth = each(1, lambda c: run(c.base + ["--frames", str(frames * 3), "--screenshot", shot], offscreen))
+    row(f"peak memory offscreen uncapped, {frames * 3} fr.", {k: [r[1] for r in v] for k, v in growth.items()},
+        "MiB", f"floatfall --frames {frames * 3} --screenshot F (offscreen)")
 
-        matches = [c for c in columns if c.label.endswith("match")]
-        one_core = ["taskset", "-c", args.cores.split(",")[0].split("-")[0]]
-        for arena, level in ARENAS:
-            for name, cores in (("2 cores", pinned), ("1 core", one_core)):
-                rates = {}
-                for c in matches:
-                    folder = arena_data(c.base[0], os.path.join(data, f"{arena}-{id(c)}"), level)
-                    argv = cores + [c.base[0], "--data-dir", folder, "--match", "--screenshot", shot]
-                    rates[id(c)] = [rate(pair, counts) for pair in
-                                    [[run(argv + ["--frames", str(n)], xvfb) for n in counts]
-                                     for _ in range(max(1, runs // 2))]]
-                row(f"rendered match {arena}, {name} (Xvfb)", rates, "frames/s",
-                    f"{' '.join(cores)} floatfall --match --frames {counts[1]} --screenshot F, level {level}", matches)
-        for c in matches:
-            folder = arena_data(c.base[0], os.path.join(data, f"memory-{id(c)}"), ARENAS[0][1])
-            peaks = [run_sampling_memory([c.base[0], "--data-dir", folder, "--match", "--frames", str(frames)], xvfb)
-                     for _ in range(max(1, runs // 3))]
-            row("windowed match, peak resident (Xvfb)", {id(c): [p[0] for p in peaks]}, "MiB",
-                f"floatfall --match --frames {frames}, /proc/PID/smaps every 50 ms", [c])
-            row("windowed match, the game's own share", {id(c): [p[1] for p in peaks]}, "MiB",
-                "resident minus the GL driver's mapped files", [c])
+    matches = [c for c in columns if c.label.endswith("match")]
+    one_core = ["taskset", "-c", args.cores.split(",")[0].split("-")[0]]
+    for arena, level in ARENAS:
+        for name, cores in (("2 cores", pinned), ("1 core", one_core)):
+            rates = {}
+            for c in matches:
+                folder = arena_data(c.base[0], os.path.join(data, f"{arena}-{id(c)}"), level)
+                argv = cores + [c.base[0], "--data-dir", folder, "--match", "--screenshot", shot]
+                rates[id(c)] = [rate(pair, counts) for pair in
+                                [[run(argv + ["--frames", str(n)], xvfb) for n in counts]
+                                 for _ in range(max(1, runs // 2))]]
+            row(f"rendered match {arena}, {name} (Xvfb)", rates, "frames/s",
+                f"{' '.join(cores)} floatfall --match --frames {counts[1]} --screenshot F, level {level}", matches)
+    for c in matches:
+        folder = arena_data(c.base[0], os.path.join(data, f"memory-{id(c)}"), ARENAS[0][1])
+        peaks = [run_sampling_memory([c.base[0], "--data-dir", folder, "--match", "--frames", str(frames)], xvfb)
+                 for _ in range(max(1, runs // 3))]
+        row("windowed match, peak resident (Xvfb)", {id(c): [p[0] for p in peaks]}, "MiB",
+            f"floatfall --match --frames {frames}, /proc/PID/smaps every 50 ms", [c])
+        row("windowed match, the game's own share", {id(c): [p[1] for p in peaks]}, "MiB",
+            "resident minus the GL driver's mapped files", [c])
 
-        with_arena = [c for c in columns if c.arena]
-        for label, prefix in (("", []), (" setarch -R", ["setarch", "-R"])):
-            means = each(4 if args.quick else 10, lambda c: float(re.search(
-                r"mean=([\d.e-]+)", run(prefix + [c.arena, "--single", "--variant", "full", "--frames",
-                                                  "600" if args.quick else "3600"], env)[3]).group(1))
-                if c.arena else None)
-            row(f"arena full frame mean{label}", means, "ms",
-                f"{' '.join(prefix)} ArenaWorkload --single --variant full (per process)", with_arena)
-    finally:
-        server.terminate()
-        server.wait()
-        shutil.rmtree(data, ignore_errors=True)
-
+    with_arena = [c for c in columns if c.arena]
+    for label, prefix in (("", []), (" setarch -R", ["setarch", "-R"])):
+        means = each(4 if args.quick else 10, lambda c: float(re.search(
+            r"mean=([\d.e-]+)", run(prefix + [c.arena, "--single", "--variant", "full", "--frames",
+                                              "600" if args.quick else "3600"], env)[3]).group(1))
+            if c.arena else None)
+        row(f"arena full frame mean{label}", means, "ms",
+            f"{' '.join(prefix)} ArenaWorkload --single --variant full (per process)", with_arena)
 
 if __name__ == "__main__":
     main()

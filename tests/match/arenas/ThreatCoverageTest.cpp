@@ -34,7 +34,6 @@ constexpr float Window = 20.f;
 /// One place a character may stand and what threatens it.
 struct Spot {
     engine::Vector3 at;
-    const engine::GameObject* tile = nullptr;
     /// When the tile starts to shake before it sinks (Never for a tile that stays).
     float shakes = Never;
     float first = Never;
@@ -76,12 +75,9 @@ public:
                     continue;
                 Spot spot;
                 spot.at = at;
-                spot.tile = &hit.collider->gameObject();
                 for (const engine::Transform* t = &hit.collider->transform(); t; t = t->parent())
-                    if (auto found = shakes.find(&t->gameObject()); found != shakes.end()) {
-                        spot.tile = found->first;
+                    if (auto found = shakes.find(&t->gameObject()); found != shakes.end())
                         spot.shakes = found->second;
-                    }
                 cells_[static_cast<std::size_t>(r * columns_ + c)] = static_cast<int>(spots_.size());
                 spots_.push_back(spot);
             }

@@ -1,24 +1,16 @@
 #include "tests/match/support/CircleDrag.h"
 
-#include "framework/events/EventDispatcher.h"
-#include "tests/support/EngineTest.h"
+#include "tests/screens/hud/HudScene.h"
 
-#include "engine/content/SceneFile.h"
 #include "engine/input/ScriptedInput.h"
 
 namespace {
 
-class CircleDragTest : public testsupport::EngineTest {
+class CircleDragTest : public hudtest::HudScene {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        tarvix::common::EventDispatcher::ClearAll();
-        engine::RegisterSceneFile(1, "Match");
-    }
     void TearDown() override {
         engine::ScriptedInput::Deactivate();
-        tarvix::common::EventDispatcher::ClearAll();
-        EngineTest::TearDown();
+        HudScene::TearDown();
     }
 };
 

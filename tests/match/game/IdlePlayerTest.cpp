@@ -1,14 +1,11 @@
 #include "match/game/Game.h"
-#include "match/movement/Mover.h"
 #include "match/hits/TakeHit.h"
+#include "match/movement/Mover.h"
 
-#include "framework/events/EventDispatcher.h"
 #include "framework/manager/GameManager.h"
 #include "framework/settings/Settings.h"
-#include "tests/support/EngineTest.h"
+#include "tests/screens/hud/HudScene.h"
 
-#include "engine/content/SceneFile.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Random.h"
 #include "engine/sdk/AdConfig.h"
 #include "engine/sdk/AdMediation.h"
@@ -16,44 +13,33 @@
 #include <string>
 
 using namespace floatfall;
-using tarvix::common::GameManager;
 using tarvix::common::GameState;
 
 namespace {
 
 /// The shipped match scene at a level counter of each arena, with nobody touching the screen.
-class IdlePlayerTest : public testsupport::EngineTest, public ::testing::WithParamInterface<int> {
+class IdlePlayerTest : public hudtest::HudScene, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        tarvix::common::EventDispatcher::ClearAll();
-        engine::RegisterSceneFile(1, "Match");
+        HudScene::SetUp();
         // No video ever loads, so the player's death offers no revive and ends the match.
         std::string unused;
         engine::sdk::AdMediation::Configure(*engine::sdk::AdConfig::Parse("none", unused), 1u, false);
     }
-    void TearDown() override {
-        tarvix::common::EventDispatcher::ClearAll();
-        EngineTest::TearDown();
-    }
 
-    /// Loads the match at `level` and runs the waiting room out; null when the match never starts.
-    GameManager* StartMatch(int level) {
+    /// Loads the match at `level` and runs the waiting room out.
+    void StartMatch(int level) {
         engine::Random::InitState(5);
         tarvix::common::Settings::SetCurrentLevel(level);
-        engine::SceneManager::LoadSceneImmediate(1);
-        Frames(1);
-        GameManager* root = GameManager::Instance();
-        if (!Game::Instance() || !root) return nullptr;
-        for (int i = 0; i < 600 && !root->IsState(GameState::Playing); ++i)
-            Frames(1);
-        return root->IsState(GameState::Playing) ? root : nullptr;
+        Load();
+        ASSERT_NE(Game::Instance(), nullptr);
+        PlayUntilStarted();
     }
 
     /// Plays on while the match lasts, `seconds` at most; the seconds played.
-    int PlayOn(const GameManager& root, int seconds) {
+    int PlayOn(int seconds) {
         int frames = 0;
-        while (frames < 60 * seconds && root.IsState(GameState::Playing)) {
+        while (frames < 60 * seconds && Root().IsState(GameState::Playing)) {
             Frames(1);
             ++frames;
         }
@@ -62,11 +48,10 @@ protected:
 };
 
 TEST_P(IdlePlayerTest, APlayerWhoNeverTouchesTheScreenLosesWithinAMinute) {
-    GameManager* root = StartMatch(GetParam());
-    ASSERT_NE(root, nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartMatch(GetParam()));
     // Some hazard reaches the start point: standing still is no way to win.
-    const int seconds = PlayOn(*root, 60);
-    EXPECT_TRUE(root->IsState(GameState::Lose)) << "still playing after " << seconds << " s";
+    const int seconds = PlayOn(60);
+    EXPECT_TRUE(Root().IsState(GameState::Lose)) << "still playing after " << seconds << " s";
     EXPECT_TRUE(Game::Instance()->player->GetComponent<TakeHit>()->isDie);
 }
 
@@ -76,12 +61,11 @@ TEST_F(IdlePlayerTest, NothingAtTheCircleCentreOutlastsItsDisc) {
     for (const int level : {5, 35}) {
         for (const float x : {0.f, 0.45f}) {
             SCOPED_TRACE(testing::Message() << "level " << level + 1 << ", standing at x " << x);
-            GameManager* root = StartMatch(level);
-            ASSERT_NE(root, nullptr);
+            ASSERT_NO_FATAL_FAILURE(StartMatch(level));
             engine::GameObject& player = *Game::Instance()->player;
             ASSERT_TRUE(player.GetComponent<Mover>()->agent.get()->Warp(engine::Vector3(x, 0.f, 0.f)));
-            const int seconds = PlayOn(*root, 30);
-            EXPECT_TRUE(root->IsState(GameState::Lose)) << "still playing after " << seconds << " s";
+            const int seconds = PlayOn(30);
+            EXPECT_TRUE(Root().IsState(GameState::Lose)) << "still playing after " << seconds << " s";
         }
     }
 }
